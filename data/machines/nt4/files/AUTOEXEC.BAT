@@ -1,0 +1,1 @@
+REM AUTOEXEC.BAT is not used to initialize the MS-DOS environment.

@@ -1,0 +1,1 @@
+WINSIM-PROGRAM command

@@ -1,0 +1,3 @@
+#include "app/ProgramStart.h"
+
+int main(int argc, char** argv) { return kivora::runProgram(argc, argv); }

@@ -1,0 +1,124 @@
+#include "winsim/cli/Commands.h"
+
+#include "winsim/cli/FileCommands.h"
+#include "winsim/machine/MachineBuilder.h"
+#include "winsim/machine/MachineLocation.h"
+#include "winsim/cli/StatusCommand.h"
+
+#if __has_include("winsim/cli/RegCommand.h")
+#include "winsim/cli/RegCommand.h"
+#define WINSIM_HAS_REG 1
+#endif
+#if __has_include("winsim/cli/IniCommand.h")
+#include "winsim/cli/IniCommand.h"
+#define WINSIM_HAS_INI 1
+#endif
+#if __has_include("winsim/cli/RunCommand.h")
+#include "winsim/cli/RunCommand.h"
+#define WINSIM_HAS_RUN 1
+#endif
+
+#include <functional>
+#include <map>
+#include <optional>
+
+namespace winsim::cli {
+namespace {
+
+const char* kUsage =
+    "usage: winsim create DIR [--os win98|win95|nt4] [--lang ja|en]\n"
+    "       winsim [--machine DIR] path WINPATH\n"
+    "       winsim [--machine DIR] dir WINPATTERN\n"
+    "       winsim [--machine DIR] attrib WINPATH [+r|-r|+h|-h|+s|-s|+a|-a ...]\n"
+    "       winsim [--machine DIR] reg get|set|delete|export|import ...\n"
+    "       winsim [--machine DIR] ini get|set ...\n"
+    "       winsim [--machine DIR] run COMMANDLINE\n"
+    "       winsim [--machine DIR] boot\n"
+    "       winsim [--machine DIR] status\n";
+
+int create(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    std::string os = "win98", lang = "ja", folder;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if ((args[i] == "--os" || args[i] == "--lang") && i + 1 < args.size()) {
+            (args[i] == "--os" ? os : lang) = args[i + 1];
+            ++i;
+        } else if (folder.empty() && args[i].rfind("--", 0) != 0) {
+            folder = args[i];
+        } else {
+            err << "winsim create: unexpected argument " << args[i] << "\n";
+            return 2;
+        }
+    }
+    if (folder.empty()) {
+        err << "winsim create: missing DIR\n";
+        return 2;
+    }
+    std::string error;
+    if (!MachineBuilder::create(folder, os, lang, &error)) {
+        err << "winsim create: " << error << "\n";
+        return 2;
+    }
+    out << "created " << os << " (" << lang << ") machine in " << folder << "\n";
+    return 0;
+}
+
+using MachineCommand = std::function<int(Machine&, const std::vector<std::string>&, std::ostream&, std::ostream&)>;
+
+const std::map<std::string, MachineCommand>& machineCommands()
+{
+    static const std::map<std::string, MachineCommand> commands = {
+        {"path", runPathCommand},
+        {"dir", runDirCommand},
+        {"attrib", runAttribCommand},
+        {"status", runStatusCommand},
+#ifdef WINSIM_HAS_REG
+        {"reg", runRegCommand},
+#endif
+#ifdef WINSIM_HAS_INI
+        {"ini", runIniCommand},
+#endif
+#ifdef WINSIM_HAS_RUN
+        {"run", runRunCommand},
+        {"boot", runBootCommand},
+#endif
+    };
+    return commands;
+}
+
+} // namespace
+
+int run(const std::vector<std::string>& argsIn, std::ostream& out, std::ostream& err)
+{
+    std::vector<std::string> args = argsIn;
+    std::optional<std::filesystem::path> machineOption;
+    if (args.size() >= 2 && args[0] == "--machine") {
+        machineOption = args[1];
+        args.erase(args.begin(), args.begin() + 2);
+    }
+    if (args.empty() || args[0] == "--help" || args[0] == "-h") {
+        (args.empty() ? err : out) << kUsage;
+        return args.empty() ? 2 : 0;
+    }
+    const std::string command = args[0];
+    std::vector<std::string> rest(args.begin() + 1, args.end());
+    if (command == "create")
+        return create(rest, out, err);
+    auto it = machineCommands().find(command);
+    if (it == machineCommands().end()) {
+        err << "winsim: unknown command " << command << "\n" << kUsage;
+        return 2;
+    }
+    std::string error;
+    auto machine = openMachine(machineOption, &error);
+    if (!machine) {
+        err << "winsim: " << error << "\n";
+        return 2;
+    }
+    setCurrentMachine(machine.get());
+    int status = it->second(*machine, rest, out, err);
+    setCurrentMachine(nullptr);
+    return status;
+}
+
+} // namespace winsim::cli

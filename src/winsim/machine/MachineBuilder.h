@@ -1,0 +1,23 @@
+#pragma once
+// Makes a new simulated machine from the templates in data/machines/:
+// the facts, drive C: with Windows, its registry hives, INI and start-up
+// files, the built-in programs, and the installed program with the files
+// delivered with it (data/program/).
+#include <filesystem>
+#include <string>
+
+namespace winsim {
+
+class MachineBuilder {
+public:
+    // os: win98 | win95 | nt4; language: ja | en. Fails if `folder` already
+    // holds a machine.
+    static bool create(const std::filesystem::path& folder, const std::string& os, const std::string& language,
+                       std::string* error);
+
+    // The folder that holds machines/ and program/ (WINSIM_DATA overrides
+    // the one built in).
+    static std::filesystem::path dataFolder();
+};
+
+} // namespace winsim

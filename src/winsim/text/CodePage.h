@@ -1,0 +1,25 @@
+#pragma once
+// The machine's ANSI code page: 932 (Shift-JIS, Japanese) or 1252 (Western).
+// Windows names, paths and file contents are byte strings in that code page;
+// they become UTF-8 only at the edges (host file names, Qt, the terminal).
+#include <string>
+#include <string_view>
+
+namespace winsim::text {
+
+// True when `byte` starts a two-byte character in the code page.
+bool isLeadByte(unsigned char byte, int codePage);
+
+// Conversions; characters that have no form in the target become '?'.
+std::string toUtf8(std::string_view bytes, int codePage);
+std::string fromUtf8(std::string_view utf8, int codePage);
+
+// ASCII letters upper-cased, the trail bytes of double-byte characters left
+// alone (a Shift-JIS trail byte can look like a lower-case letter).
+std::string toUpper(std::string_view bytes, int codePage);
+bool equalsIgnoreCase(std::string_view a, std::string_view b, int codePage);
+
+// Length in bytes of the character starting at `pos` (1 or 2).
+std::size_t charLength(std::string_view bytes, std::size_t pos, int codePage);
+
+} // namespace winsim::text

@@ -1,0 +1,56 @@
+#pragma once
+// A fresh simulated machine in a temporary folder for one test, removed
+// afterwards. Made by the same code as `winsim create`.
+#include "winsim/machine/Machine.h"
+#include "winsim/machine/MachineBuilder.h"
+
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <stdexcept>
+#include <string>
+
+namespace winsim::testing {
+
+class TestMachine {
+public:
+    explicit TestMachine(const std::string& os = "win98", const std::string& language = "ja")
+    {
+        std::random_device rd;
+        folder_ = std::filesystem::temp_directory_path() / ("winsim-test-" + std::to_string(rd()) + std::to_string(rd()));
+        std::string error;
+        if (!MachineBuilder::create(folder_, os, language, &error))
+            throw std::runtime_error("cannot create test machine: " + error);
+        machine_ = Machine::open(folder_, &error);
+        if (!machine_)
+            throw std::runtime_error("cannot open test machine: " + error);
+        setCurrentMachine(machine_.get());
+    }
+    ~TestMachine()
+    {
+        setCurrentMachine(nullptr);
+        machine_.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(folder_, ec);
+    }
+    TestMachine(const TestMachine&) = delete;
+    TestMachine& operator=(const TestMachine&) = delete;
+
+    Machine& operator*() { return *machine_; }
+    Machine* operator->() { return machine_.get(); }
+    const std::filesystem::path& folder() const { return folder_; }
+    std::filesystem::path drive(char letter = 'C') const { return folder_ / "drives" / std::string(1, letter); }
+
+    // Opens the machine again, as another process would see it.
+    std::unique_ptr<Machine> reopen() const
+    {
+        std::string error;
+        return Machine::open(folder_, &error);
+    }
+
+private:
+    std::filesystem::path folder_;
+    std::unique_ptr<Machine> machine_;
+};
+
+} // namespace winsim::testing
