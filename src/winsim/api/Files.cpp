@@ -1,0 +1,136 @@
+#include "winsim/api/Files.h"
+
+#include "winsim/machine/Machine.h"
+
+namespace winapi {
+namespace {
+
+thread_local DWORD lastError = 0;
+
+winsim::FileSystem* files()
+{
+    auto* machine = winsim::currentMachine();
+    return machine ? &machine->files() : nullptr;
+}
+
+BOOL result(winsim::WinError error)
+{
+    lastError = static_cast<DWORD>(error);
+    return error == winsim::kErrorSuccess ? 1 : 0;
+}
+
+} // namespace
+
+DWORD GetLastError() { return lastError; }
+void SetLastError(DWORD error) { lastError = error; }
+
+std::vector<winsim::FindData> FindFiles(const std::string& pattern, DWORD attributeMask)
+{
+    if (!files())
+        return {};
+    winsim::WinError error = winsim::kErrorSuccess;
+    auto found = files()->find(pattern, attributeMask, &error);
+    lastError = static_cast<DWORD>(error);
+    return found;
+}
+
+BOOL CopyFileA(LPCSTR existingFile, LPCSTR newFile, BOOL failIfExists)
+{
+    if (!files() || !existingFile || !newFile)
+        return result(winsim::kErrorInvalidParameter);
+    return result(files()->copyFile(existingFile, newFile, failIfExists != 0));
+}
+
+BOOL DeleteFileA(LPCSTR file)
+{
+    return files() && file ? result(files()->deleteFile(file)) : result(winsim::kErrorInvalidParameter);
+}
+
+BOOL MoveFileA(LPCSTR existingFile, LPCSTR newFile)
+{
+    if (!files() || !existingFile || !newFile)
+        return result(winsim::kErrorInvalidParameter);
+    return result(files()->moveFile(existingFile, newFile));
+}
+
+BOOL CreateDirectoryA(LPCSTR path, void*)
+{
+    return files() && path ? result(files()->createDirectory(path)) : result(winsim::kErrorInvalidParameter);
+}
+
+BOOL RemoveDirectoryA(LPCSTR path)
+{
+    return files() && path ? result(files()->removeDirectory(path)) : result(winsim::kErrorInvalidParameter);
+}
+
+DWORD GetFileAttributesA(LPCSTR path)
+{
+    if (!files() || !path)
+        return INVALID_FILE_ATTRIBUTES;
+    auto attrs = files()->attributes(path);
+    if (!attrs) {
+        lastError = ERROR_FILE_NOT_FOUND;
+        return INVALID_FILE_ATTRIBUTES;
+    }
+    return *attrs == 0 ? FILE_ATTRIBUTE_NORMAL : *attrs;
+}
+
+BOOL SetFileAttributesA(LPCSTR path, DWORD attributes)
+{
+    if (!files() || !path)
+        return result(winsim::kErrorInvalidParameter);
+    return result(files()->setAttributes(path, attributes & ~FILE_ATTRIBUTE_NORMAL));
+}
+
+std::optional<std::uint64_t> FileLength(const std::string& path)
+{
+    return files() ? files()->fileSize(path) : std::nullopt;
+}
+
+bool FileExists(const std::string& path) { return files() && files()->exists(path); }
+
+std::optional<std::string> ReadTextFile(const std::string& path)
+{
+    return files() ? files()->readFile(path) : std::nullopt;
+}
+
+bool WriteTextFile(const std::string& path, const std::string& data)
+{
+    return files() && result(files()->writeFile(path, data));
+}
+
+bool AppendTextFile(const std::string& path, const std::string& data)
+{
+    return files() && result(files()->appendFile(path, data));
+}
+
+std::optional<DWORD> FsoGetAttributes(const std::string& path)
+{
+    if (!files())
+        return std::nullopt;
+    auto attrs = files()->attributes(path);
+    if (!attrs)
+        return std::nullopt;
+    return *attrs;
+}
+
+bool FsoSetAttributes(const std::string& path, DWORD attributes)
+{
+    // The object writes only the changeable bits; folder and volume bits are ignored.
+    return files() && result(files()->setAttributes(path, attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
+                                                                          FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE)));
+}
+
+bool FsoDeleteFolder(const std::string& folderSpec, bool force)
+{
+    if (!files())
+        return false;
+    if (!force) {
+        auto attrs = files()->attributes(folderSpec);
+        if (attrs && (*attrs & FILE_ATTRIBUTE_READONLY))
+            return result(winsim::kErrorAccessDenied);
+    }
+    return result(files()->deleteFolderForced(folderSpec));
+}
+
+} // namespace winapi
