@@ -1,0 +1,69 @@
+// Most-significant-bit-first bit reader over an in-memory buffer.
+// Reading past the end yields zero bits; overran() tells whether that
+// happened, so a truncated stream is reported instead of decoded as zeros.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace lha::detail {
+
+class BitReader {
+public:
+    explicit BitReader(std::span<const std::uint8_t> data)
+        : next_(data.data()), end_(data.data() + data.size()) {}
+
+    // Next `count` bits without consuming them (1 <= count <= 32).
+    std::uint32_t peek(int count) {
+        if (available_ < count) refill();
+        return static_cast<std::uint32_t>(buffer_ >> (64 - count));
+    }
+
+    void skip(int count) {
+        buffer_ <<= count;
+        available_ -= count;
+    }
+
+    std::uint32_t get(int count) {
+        if (count == 0) return 0;
+        std::uint32_t value = peek(count);
+        skip(count);
+        return value;
+    }
+
+    // True once more bits were consumed than the buffer holds.
+    bool overran() const {
+        return static_cast<std::int64_t>(zeroBytes_) * 8 > available_;
+    }
+
+private:
+    void refill() {
+        if (end_ - next_ >= 8) {
+            std::uint64_t word = 0;
+            for (int i = 0; i < 8; ++i) word = (word << 8) | next_[i];
+            buffer_ |= word >> available_;
+            next_ += (63 - available_) >> 3;
+            available_ |= 56;
+            return;
+        }
+        while (available_ <= 56) {
+            std::uint64_t byte = 0;
+            if (next_ < end_) {
+                byte = *next_++;
+            } else {
+                ++zeroBytes_;
+            }
+            buffer_ |= byte << (56 - available_);
+            available_ += 8;
+        }
+    }
+
+    const std::uint8_t* next_;
+    const std::uint8_t* end_;
+    std::uint64_t buffer_ = 0;
+    int available_ = 0;
+    std::size_t zeroBytes_ = 0;
+};
+
+}  // namespace lha::detail

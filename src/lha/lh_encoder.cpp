@@ -1,0 +1,185 @@
+// Encoder for -lh5-, -lh6- and -lh7- packed streams: LZSS tokens from the
+// match finder, written in blocks that each carry their own Huffman trees.
+#include "bit_writer.h"
+#include "huffman.h"
+#include "lh_format.h"
+#include "match_finder.h"
+
+#include <algorithm>
+#include <array>
+
+namespace lha {
+namespace {
+
+using detail::BitWriter;
+using detail::Token;
+
+constexpr std::size_t kMaxBlockTokens = 0xFFFF;  // block size is a 16-bit field
+
+int positionCode(std::uint32_t offset) {
+    return offset == 0 ? 0 : 32 - __builtin_clz(offset);
+}
+
+struct Tree {
+    std::array<std::uint8_t, detail::kNC> lengths{};
+    std::array<std::uint16_t, detail::kNC> codes{};
+    int usedSymbols = 0;
+    int onlySymbol = 0;
+
+    void build(const std::uint32_t* freq, int count) {
+        usedSymbols = 0;
+        for (int s = 0; s < count; ++s) {
+            if (freq[s] != 0) {
+                ++usedSymbols;
+                onlySymbol = s;
+            }
+        }
+        if (usedSymbols <= 1) {
+            // A lone symbol is sent as a tree of zero-bit codes.
+            lengths.fill(0);
+            codes.fill(0);
+            if (usedSymbols == 0) onlySymbol = 0;
+            return;
+        }
+        detail::buildCodeLengths(freq, count, detail::kMaxCodeBits, lengths.data());
+        detail::buildCodes(lengths.data(), count, codes.data());
+    }
+
+    void put(BitWriter& out, int symbol) const { out.put(lengths[symbol], codes[symbol]); }
+};
+
+class BlockWriter {
+public:
+    BlockWriter(BitWriter& out, const detail::StreamParams& params) : out_(out), params_(params) {}
+
+    void write(const Token* tokens, std::size_t count) {
+        std::array<std::uint32_t, detail::kNC> charFreq{};
+        std::array<std::uint32_t, detail::kMaxNP> posFreq{};
+        for (std::size_t i = 0; i < count; ++i) {
+            const Token t = tokens[i];
+            if (t < 256) {
+                ++charFreq[t];
+            } else {
+                ++charFreq[t >> 16];
+                ++posFreq[static_cast<std::size_t>(positionCode(t & 0xFFFF))];
+            }
+        }
+        out_.put(16, static_cast<std::uint32_t>(count));
+        charTree_.build(charFreq.data(), detail::kNC);
+        if (charTree_.usedSymbols <= 1) {
+            out_.put(detail::kTBits, 0);
+            out_.put(detail::kTBits, 0);
+            out_.put(detail::kCBits, 0);
+            out_.put(detail::kCBits, static_cast<std::uint32_t>(charTree_.onlySymbol));
+        } else {
+            writeCharTree();
+        }
+        posTree_.build(posFreq.data(), params_.np);
+        writePtTree(posTree_, params_.np, params_.pbits, -1);
+
+        for (std::size_t i = 0; i < count; ++i) {
+            const Token t = tokens[i];
+            if (t < 256) {
+                charTree_.put(out_, static_cast<int>(t));
+                continue;
+            }
+            charTree_.put(out_, static_cast<int>(t >> 16));
+            const std::uint32_t offset = t & 0xFFFF;
+            const int p = positionCode(offset);
+            posTree_.put(out_, p);
+            if (p > 1) out_.put(p - 1, offset & ((1u << (p - 1)) - 1));
+        }
+    }
+
+private:
+    // Zero runs in the c-tree lengths are coded with t symbols 0..2.
+    template <typename Emit>
+    void walkCharLengths(int n, Emit emit) const {
+        int i = 0;
+        while (i < n) {
+            const int len = charTree_.lengths[static_cast<std::size_t>(i++)];
+            if (len != 0) {
+                emit(len + 2, 0, 0);
+                continue;
+            }
+            int run = 1;
+            while (i < n && charTree_.lengths[static_cast<std::size_t>(i)] == 0) {
+                ++i;
+                ++run;
+            }
+            if (run <= 2) {
+                for (int k = 0; k < run; ++k) emit(0, 0, 0);
+            } else if (run <= 18) {
+                emit(1, 4, run - 3);
+            } else if (run == 19) {
+                emit(0, 0, 0);
+                emit(1, 4, 15);
+            } else {
+                emit(2, detail::kCBits, run - 20);
+            }
+        }
+    }
+
+    void writeCharTree() {
+        int n = detail::kNC;
+        while (n > 0 && charTree_.lengths[static_cast<std::size_t>(n - 1)] == 0) --n;
+        std::array<std::uint32_t, detail::kNT> tFreq{};
+        walkCharLengths(n, [&](int symbol, int, int) { ++tFreq[static_cast<std::size_t>(symbol)]; });
+        tempTree_.build(tFreq.data(), detail::kNT);
+        writePtTree(tempTree_, detail::kNT, detail::kTBits, detail::kTSpecial);
+        out_.put(detail::kCBits, static_cast<std::uint32_t>(n));
+        walkCharLengths(n, [&](int symbol, int extraBits, int extra) {
+            tempTree_.put(out_, symbol);
+            if (extraBits) out_.put(extraBits, static_cast<std::uint32_t>(extra));
+        });
+    }
+
+    void writePtTree(const Tree& tree, int alphabet, int countBits, int special) {
+        if (tree.usedSymbols <= 1) {
+            out_.put(countBits, 0);
+            out_.put(countBits, static_cast<std::uint32_t>(tree.onlySymbol));
+            return;
+        }
+        int n = alphabet;
+        while (n > 0 && tree.lengths[static_cast<std::size_t>(n - 1)] == 0) --n;
+        out_.put(countBits, static_cast<std::uint32_t>(n));
+        int i = 0;
+        while (i < n) {
+            const int len = tree.lengths[static_cast<std::size_t>(i++)];
+            if (len <= 6) {
+                out_.put(3, static_cast<std::uint32_t>(len));
+            } else {
+                out_.put(len - 3, (1u << (len - 3)) - 2);
+            }
+            if (i == special) {
+                while (i < 6 && tree.lengths[static_cast<std::size_t>(i)] == 0) ++i;
+                out_.put(2, static_cast<std::uint32_t>(i - special));
+            }
+        }
+    }
+
+    BitWriter& out_;
+    detail::StreamParams params_;
+    Tree charTree_, posTree_, tempTree_;
+};
+
+detail::ParseParams parseParams() {
+    return {.maxChain = 256, .goodLength = 32, .lazyLength = 128, .niceLength = 128, .farLength3 = 4096};
+}
+
+}  // namespace
+
+Bytes compress(Method method, std::span<const std::uint8_t> data) {
+    const detail::StreamParams params = detail::streamParams(method);
+    const std::vector<Token> tokens = detail::parseLzss(data, params.dictBits, parseParams());
+    BitWriter out;
+    out.reserve(data.size() / 2 + 64);
+    BlockWriter blocks(out, params);
+    for (std::size_t start = 0; start < tokens.size(); start += kMaxBlockTokens) {
+        const std::size_t count = std::min(kMaxBlockTokens, tokens.size() - start);
+        blocks.write(tokens.data() + start, count);
+    }
+    return out.finish();
+}
+
+}  // namespace lha
