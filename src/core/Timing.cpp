@@ -1,0 +1,59 @@
+#include "core/Timing.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+#include <cstdlib>
+
+namespace kivora {
+namespace {
+
+double initialScale()
+{
+    if (const char* env = std::getenv("KIVORA_TIME_SCALE")) {
+        double value = std::atof(env);
+        if (value > 0)
+            return value;
+    }
+    return 1.0;
+}
+
+double& scaleValue()
+{
+    static double scale = initialScale();
+    return scale;
+}
+
+} // namespace
+
+int ScaledInterval(int milliseconds)
+{
+    double scaled = milliseconds * scaleValue();
+    return scaled < 1 ? 1 : static_cast<int>(scaled);
+}
+
+void SetTimeScale(double scale) { scaleValue() = scale > 0 ? scale : 1.0; }
+double TimeScale() { return scaleValue(); }
+
+void ArmTimer(QTimer& timer, int milliseconds)
+{
+    timer.setInterval(ScaledInterval(milliseconds));
+    timer.start();
+}
+
+void LetEventsRun() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+void WaitWithEvents(int milliseconds)
+{
+    LetEventsRun();
+    QElapsedTimer clock;
+    clock.start();
+    const int wait = ScaledInterval(milliseconds);
+    while (clock.elapsed() < wait) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(static_cast<unsigned long>(std::min<qint64>(10, wait - clock.elapsed() > 0 ? wait - clock.elapsed() : 1)));
+    }
+    LetEventsRun();
+}
+
+} // namespace kivora
