@@ -1,0 +1,57 @@
+#include "winsim/registry/KeyPath.h"
+
+#include "winsim/text/CodePage.h"
+
+#include <array>
+#include <utility>
+
+namespace winsim::reg {
+
+std::vector<std::string> splitKeyPath(std::string_view path, int codePage)
+{
+    std::vector<std::string> names;
+    std::string current;
+    for (std::size_t i = 0; i < path.size();) {
+        const std::size_t len = text::charLength(path, i, codePage);
+        if (len == 1 && path[i] == '\\') {
+            if (!current.empty())
+                names.push_back(std::move(current));
+            current.clear();
+        } else {
+            current.append(path.substr(i, len));
+        }
+        i += len;
+    }
+    if (!current.empty())
+        names.push_back(std::move(current));
+    return names;
+}
+
+std::string joinKeyPath(const std::vector<std::string>& names, std::size_t count)
+{
+    std::string path;
+    for (std::size_t i = 0; i < names.size() && i < count; ++i) {
+        if (i > 0)
+            path.push_back('\\');
+        path += names[i];
+    }
+    return path;
+}
+
+std::string rootLongName(std::string_view name)
+{
+    static const std::array<std::pair<const char*, const char*>, 5> roots{{
+        {"HKEY_CLASSES_ROOT", "HKCR"},
+        {"HKEY_CURRENT_USER", "HKCU"},
+        {"HKEY_LOCAL_MACHINE", "HKLM"},
+        {"HKEY_USERS", "HKU"},
+        {"HKEY_CURRENT_CONFIG", "HKCC"},
+    }};
+    // Root names are ASCII, so any code page compares them alike.
+    for (const auto& [longName, shortName] : roots)
+        if (text::equalsIgnoreCase(name, longName, 1252) || text::equalsIgnoreCase(name, shortName, 1252))
+            return longName;
+    return {};
+}
+
+} // namespace winsim::reg

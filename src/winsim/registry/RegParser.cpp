@@ -1,0 +1,335 @@
+#include "winsim/registry/RegParser.h"
+
+#include "winsim/api/Win32Types.h"
+#include "winsim/registry/RegText.h"
+#include "winsim/text/CodePage.h"
+
+#include <optional>
+
+namespace winsim::reg {
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view trim(std::string_view s)
+{
+    while (!s.empty() && (isBlank(s.front()) || s.front() == '\r'))
+        s.remove_prefix(1);
+    while (!s.empty() && (isBlank(s.back()) || s.back() == '\r'))
+        s.remove_suffix(1);
+    return s;
+}
+
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// Splits the text into lines, CR LF or LF.
+class LineReader {
+public:
+    explicit LineReader(std::string_view text) : text_(text) {}
+    bool next(std::string_view& line)
+    {
+        if (pos_ >= text_.size())
+            return false;
+        std::size_t end = text_.find('\n', pos_);
+        if (end == std::string_view::npos)
+            end = text_.size();
+        line = text_.substr(pos_, end - pos_);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        pos_ = end + 1;
+        ++number_;
+        return true;
+    }
+    int number() const { return number_; }
+
+private:
+    std::string_view text_;
+    std::size_t pos_ = 0;
+    int number_ = 0;
+};
+
+class Parser {
+public:
+    Parser(std::string_view text, int codePage) : lines_(text), codePage_(codePage) {}
+
+    RegParseResult run()
+    {
+        std::string_view line;
+        bool header = false;
+        while (result_.ok() && lines_.next(line)) {
+            std::string_view t = trim(line);
+            if (!header) {
+                // A UTF-8 byte order mark, as some editors put in front.
+                if (t.substr(0, 3) == "\xEF\xBB\xBF")
+                    t = trim(t.substr(3));
+                if (t.empty())
+                    continue;
+                if (t != kRegHeader)
+                    return fail("the first line is not " + std::string(kRegHeader));
+                header = true;
+                continue;
+            }
+            if (t.empty() || t.front() == ';')
+                continue;
+            if (t.front() == '[')
+                keyLine(t);
+            else
+                valueLine(t);
+        }
+        if (result_.ok() && !header)
+            fail("the text is empty; it must start with " + std::string(kRegHeader));
+        return std::move(result_);
+    }
+
+private:
+    RegParseResult& fail(const std::string& why)
+    {
+        if (result_.ok()) {
+            result_.error = why;
+            result_.errorLine = lines_.number();
+        }
+        return result_;
+    }
+
+    void keyLine(std::string_view t)
+    {
+        const std::size_t close = t.rfind(']');
+        if (close == std::string_view::npos || close != t.size() - 1) {
+            fail("a key line must end with ']'");
+            return;
+        }
+        std::string_view path = t.substr(1, close - 1);
+        RegEdit edit;
+        edit.line = lines_.number();
+        edit.kind = RegEdit::Kind::OpenKey;
+        if (!path.empty() && path.front() == '-') {
+            edit.kind = RegEdit::Kind::DeleteKey;
+            path.remove_prefix(1);
+        }
+        path = trim(path);
+        if (path.empty()) {
+            fail("a key line names no key");
+            return;
+        }
+        edit.key.assign(path);
+        result_.edits.push_back(std::move(edit));
+        haveKey_ = true;
+    }
+
+    // Reads a quoted text starting at `pos` (on the opening quote); leaves
+    // `pos` after the closing quote.
+    std::optional<std::string> quotedText(std::string_view t, std::size_t& pos)
+    {
+        std::string out;
+        ++pos;
+        while (pos < t.size()) {
+            const std::size_t len = text::charLength(t, pos, codePage_);
+            if (len == 2) {
+                out.append(t.substr(pos, 2));
+                pos += 2;
+                continue;
+            }
+            const char c = t[pos];
+            if (c == '"') {
+                ++pos;
+                return out;
+            }
+            if (c == '\\' && pos + 1 < t.size() && (t[pos + 1] == '\\' || t[pos + 1] == '"')) {
+                out.push_back(t[pos + 1]);
+                pos += 2;
+                continue;
+            }
+            out.push_back(c);
+            ++pos;
+        }
+        return std::nullopt;
+    }
+
+    void valueLine(std::string_view t)
+    {
+        if (!haveKey_) {
+            fail("a value line comes before any key line");
+            return;
+        }
+        RegEdit edit;
+        edit.line = lines_.number();
+        std::size_t pos = 0;
+        if (t.front() == '@') {
+            pos = 1;
+        } else if (t.front() == '"') {
+            auto name = quotedText(t, pos);
+            if (!name) {
+                fail("the value name has no closing '\"'");
+                return;
+            }
+            edit.value.name = std::move(*name);
+        } else {
+            fail("a line must be a key in '[ ]' or a value \"NAME\"=DATA or @=DATA");
+            return;
+        }
+        while (pos < t.size() && isBlank(t[pos]))
+            ++pos;
+        if (pos >= t.size() || t[pos] != '=') {
+            fail("'=' is missing after the value name");
+            return;
+        }
+        std::string_view data = trim(t.substr(pos + 1));
+        if (data == "-") {
+            edit.kind = RegEdit::Kind::DeleteValue;
+        } else {
+            edit.kind = RegEdit::Kind::SetValue;
+            if (!valueData(data, edit.value))
+                return;
+        }
+        result_.edits.push_back(std::move(edit));
+    }
+
+    bool valueData(std::string_view data, RegValue& value)
+    {
+        if (!data.empty() && data.front() == '"') {
+            std::size_t pos = 0;
+            auto textValue = quotedText(data, pos);
+            if (!textValue || !trim(data.substr(pos)).empty()) {
+                fail("a text value must be one text in double quotes");
+                return false;
+            }
+            value.type = winapi::REG_SZ;
+            value.data = std::move(*textValue);
+            value.data.push_back('\0');
+            return true;
+        }
+        if (startsWithNoCase(data, "dword:"))
+            return dwordData(trim(data.substr(6)), value);
+        if (startsWithNoCase(data, "hex")) {
+            std::string_view rest = data.substr(3);
+            value.type = winapi::REG_BINARY;
+            if (!rest.empty() && rest.front() == '(') {
+                const std::size_t close = rest.find(')');
+                if (close == std::string_view::npos || !parseHexNumber(rest.substr(1, close - 1), value.type)) {
+                    fail("hex(TYPE) needs a hexadecimal type number");
+                    return false;
+                }
+                rest.remove_prefix(close + 1);
+            }
+            if (rest.empty() || rest.front() != ':') {
+                fail("':' is missing after hex");
+                return false;
+            }
+            return hexData(rest.substr(1), value.data);
+        }
+        fail("unknown kind of data (expected \"TEXT\", dword:, hex: or hex(TYPE):)");
+        return false;
+    }
+
+    static bool startsWithNoCase(std::string_view s, std::string_view prefix)
+    {
+        return s.size() >= prefix.size() && text::equalsIgnoreCase(s.substr(0, prefix.size()), prefix, 1252);
+    }
+
+    static bool parseHexNumber(std::string_view digits, std::uint32_t& number)
+    {
+        digits = trim(digits);
+        if (digits.empty() || digits.size() > 8)
+            return false;
+        number = 0;
+        for (char c : digits) {
+            const int d = hexDigit(c);
+            if (d < 0)
+                return false;
+            number = number << 4 | static_cast<std::uint32_t>(d);
+        }
+        return true;
+    }
+
+    bool dwordData(std::string_view digits, RegValue& value)
+    {
+        std::uint32_t number = 0;
+        if (!parseHexNumber(digits, number)) {
+            fail("dword: needs one to eight hexadecimal digits");
+            return false;
+        }
+        value.type = winapi::REG_DWORD;
+        value.data.clear();
+        for (int i = 0; i < 4; ++i)
+            value.data.push_back(static_cast<char>((number >> (8 * i)) & 0xFF));
+        return true;
+    }
+
+    // Bytes "01,02,ff" with optional blanks; a line ending in '\' goes on in
+    // the next line.
+    bool hexData(std::string_view list, std::string& bytes)
+    {
+        bytes.clear();
+        for (;;) {
+            list = trim(list);
+            bool continued = false;
+            if (!list.empty() && list.back() == '\\') {
+                continued = true;
+                list.remove_suffix(1);
+            }
+            if (!hexBytes(list, bytes))
+                return false;
+            if (!continued)
+                return true;
+            std::string_view next;
+            if (!lines_.next(next)) {
+                fail("the hex list goes on past the end of the text");
+                return false;
+            }
+            list = next;
+        }
+    }
+
+    bool hexBytes(std::string_view list, std::string& bytes)
+    {
+        std::size_t pos = 0;
+        while (pos < list.size()) {
+            while (pos < list.size() && isBlank(list[pos]))
+                ++pos;
+            if (pos >= list.size())
+                break;
+            if (list[pos] == ',') {
+                ++pos;
+                continue;
+            }
+            const int high = hexDigit(list[pos]);
+            const int low = pos + 1 < list.size() ? hexDigit(list[pos + 1]) : -1;
+            if (high < 0) {
+                fail("'" + std::string(1, list[pos]) + "' is no hexadecimal digit");
+                return false;
+            }
+            if (low < 0) {
+                bytes.push_back(static_cast<char>(high));
+                ++pos;
+            } else {
+                bytes.push_back(static_cast<char>(high << 4 | low));
+                pos += 2;
+            }
+            if (pos < list.size() && list[pos] != ',' && !isBlank(list[pos])) {
+                fail("hex bytes must be separated by ','");
+                return false;
+            }
+        }
+        return true;
+    }
+
+    LineReader lines_;
+    int codePage_;
+    bool haveKey_ = false;
+    RegParseResult result_;
+};
+
+} // namespace
+
+RegParseResult parseRegText(std::string_view text, int codePage) { return Parser(text, codePage).run(); }
+
+} // namespace winsim::reg

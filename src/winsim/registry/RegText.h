@@ -1,0 +1,46 @@
+#pragma once
+// Writing the registry editor's text format: a first line "REGEDIT4", then
+// for each key a line with its full path in square brackets, one line per
+// value and a blank line; CR LF line ends; bytes in the machine's code page.
+//
+//   "Name"="text"        REG_SZ: the text and one terminating NUL
+//   @=...                the key's default value
+//   "N"=dword:0000002a   REG_DWORD of exactly 4 bytes
+//   "B"=hex:01,02        REG_BINARY
+//   "E"=hex(2):25,00     any other type, or text that the quoted form cannot
+//                        carry exactly (no NUL at its end, a NUL or a line
+//                        break inside), as hex(type)
+//
+// Inside quotes a backslash and a double quote are written with a backslash
+// before them. Long hex lists are continued on the next line after ",\".
+#include "winsim/registry/KeyNode.h"
+
+#include <string>
+#include <string_view>
+
+namespace winsim::reg {
+
+inline constexpr std::string_view kRegHeader = "REGEDIT4";
+
+// True when every lead byte of the code page in `text` is followed by a trail
+// byte. Only such a text reads back from its quoted form as it was written:
+// a lone lead byte would take the closing quote for its second half.
+bool isWellFormedText(std::string_view text, int codePage);
+
+// A text in double quotes, with backslashes and double quotes escaped.
+std::string quoted(std::string_view text, int codePage);
+
+// The data of a value as it follows the "=" of its line, on one line.
+std::string formatData(std::uint32_t type, std::string_view data, int codePage);
+
+// A whole value line without its line end, hex lists wrapped.
+std::string formatValueLine(const RegValue& value, int codePage);
+
+// Appends the section of `key` and of every key below it. `path` is the full
+// path the key is written with.
+void appendKeyTree(const KeyNode& key, const std::string& path, int codePage, std::string& out);
+
+// The header line and the blank line after it.
+std::string regTextHeader();
+
+} // namespace winsim::reg
