@@ -38,6 +38,8 @@ public:
 
     Machine& operator*() { return *machine_; }
     Machine* operator->() { return machine_.get(); }
+    const Machine& operator*() const { return *machine_; }
+    const Machine* operator->() const { return machine_.get(); }
     const std::filesystem::path& folder() const { return folder_; }
     std::filesystem::path drive(char letter = 'C') const { return folder_ / "drives" / std::string(1, letter); }
 

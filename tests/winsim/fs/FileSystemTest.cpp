@@ -1,0 +1,210 @@
+// The drives of a machine folder: attributes, directory search, copy and
+// delete with Windows' refusals, containment, and writes that die half-way.
+#include "winsim/TestMachine.h"
+#include "winsim/api/Files.h"
+#include "winsim/api/System.h"
+#include "winsim/io/HostFile.h"
+#include "winsim/text/CodePage.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace winsim {
+namespace {
+
+using testing::TestMachine;
+
+std::vector<std::string> names(const std::vector<FindData>& found)
+{
+    std::vector<std::string> out;
+    for (const auto& f : found)
+        out.push_back(f.name);
+    return out;
+}
+
+class FileSystemTest : public ::testing::Test {
+protected:
+    TestMachine machine{"win98", "en"};
+    FileSystem& files() { return machine->files(); }
+};
+
+TEST_F(FileSystemTest, NewMachineHasTheRegistryHivesHiddenReadOnlySystem)
+{
+    EXPECT_EQ(files().attributes("C:\\WINDOWS\\USER.DAT"), kReadOnly | kHidden | kSystem | kArchive);
+    EXPECT_EQ(files().attributes("c:\\windows\\system.dat"), kReadOnly | kHidden | kSystem | kArchive);
+    EXPECT_EQ(files().attributes("C:\\WINDOWS"), static_cast<std::uint32_t>(kDirectory));
+    EXPECT_FALSE(files().attributes("C:\\WINDOWS\\NOPE.INI"));
+}
+
+TEST_F(FileSystemTest, SearchFiltersByAttributesAsDirDoes)
+{
+    struct Row {
+        std::uint32_t mask;
+        bool hidden, system, folder;
+    } rows[] = {
+        {0, false, false, false},
+        {kHidden, true, false, false},
+        {kSystem, false, true, false},
+        {kHidden | kSystem, true, true, false},
+        {kDirectory, false, false, true},
+    };
+    files().createDirectory("C:\\WINDOWS\\FOLDER.INI");
+    for (const auto& r : rows) {
+        auto found = names(files().find("C:\\WINDOWS\\*.ini", r.mask));
+        auto has = [&](const char* n) { return std::find(found.begin(), found.end(), n) != found.end(); };
+        EXPECT_TRUE(has("WIN.INI")) << r.mask;
+        EXPECT_TRUE(has("DOSREP.INI")) << "read-only files are normal files, mask " << r.mask;
+        EXPECT_EQ(has("ODBC.INI"), r.hidden) << r.mask;
+        EXPECT_EQ(has("TELEPHON.INI"), r.system) << r.mask;
+        EXPECT_EQ(has("FOLDER.INI"), r.folder) << r.mask;
+    }
+    auto all = names(files().find("C:\\WINDOWS\\*.INI", kHidden | kSystem));
+    EXPECT_TRUE(std::is_sorted(all.begin(), all.end()));
+}
+
+TEST_F(FileSystemTest, LookupIgnoresCaseAndKeepsTheCaseGiven)
+{
+    ASSERT_EQ(files().writeFile("C:\\My Documents\\Letter.TXT", "hi"), kErrorSuccess);
+    EXPECT_EQ(files().readFile("c:\\MY DOCUMENTS\\letter.txt"), "hi");
+    auto found = files().find("C:\\MY DOCUMENTS\\*.*", 0);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].name, "Letter.TXT");
+    EXPECT_EQ(found[0].shortName, "LETTER.TXT");
+    EXPECT_TRUE(std::filesystem::exists(machine.drive() / "My Documents" / "Letter.TXT"));
+}
+
+TEST_F(FileSystemTest, ShortNamesAreStableAndWorkAsPaths)
+{
+    ASSERT_EQ(files().createDirectory("C:\\Program Files"), kErrorSuccess);
+    ASSERT_EQ(files().createDirectory("C:\\Program Data"), kErrorSuccess);
+    ASSERT_EQ(files().writeFile("C:\\Program Files\\a long file name.txt", "x"), kErrorSuccess);
+    const std::string first = files().shortPath("C:\\Program Files\\a long file name.txt");
+    EXPECT_EQ(first, "C:\\PROGRA~1\\ALONGF~1.TXT");
+    EXPECT_EQ(files().shortPath("C:\\Program Data"), "C:\\PROGRA~2");
+    // Another process sees the same names, and they resolve back.
+    auto other = machine.reopen();
+    EXPECT_EQ(other->files().shortPath("C:\\Program Files\\a long file name.txt"), first);
+    EXPECT_EQ(other->files().readFile("C:\\PROGRA~1\\ALONGF~1.TXT"), "x");
+    EXPECT_EQ(files().shortPath("C:\\Program Files\\missing.txt"), "");
+}
+
+TEST_F(FileSystemTest, CopyCarriesAttributesAndRefusesReadOnlyTargets)
+{
+    ASSERT_EQ(files().createDirectory("C:\\BK"), kErrorSuccess);
+    EXPECT_EQ(files().copyFile("C:\\WINDOWS\\USER.DAT", "C:\\BK\\USER.DAT", false), kErrorSuccess);
+    EXPECT_EQ(files().attributes("C:\\BK\\USER.DAT"), kReadOnly | kHidden | kSystem | kArchive);
+    EXPECT_EQ(files().readFile("C:\\BK\\USER.DAT"), files().readFile("C:\\WINDOWS\\USER.DAT"));
+
+    struct Row {
+        const char* source;
+        const char* target;
+        bool failIfExists;
+        WinError expected;
+    } rows[] = {
+        {"C:\\WINDOWS\\WIN.INI", "C:\\BK\\USER.DAT", false, kErrorAccessDenied}, // read-only target
+        {"C:\\WINDOWS\\WIN.INI", "C:\\BK\\WIN.INI", false, kErrorSuccess},
+        {"C:\\WINDOWS\\WIN.INI", "C:\\BK\\WIN.INI", true, kErrorFileExists},
+        {"C:\\WINDOWS\\MISSING.INI", "C:\\BK\\M.INI", false, kErrorFileNotFound},
+        {"C:\\WINDOWS\\WIN.INI", "C:\\NOFOLDER\\WIN.INI", false, kErrorPathNotFound},
+        {"C:\\WINDOWS", "C:\\BK\\W", false, kErrorAccessDenied},
+        {"C:\\WINDOWS\\WIN.INI", "C:\\BK", false, kErrorAccessDenied},
+        {"C:\\WINDOWS\\WIN.INI", "Q:\\WIN.INI", false, kErrorPathNotFound},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(files().copyFile(r.source, r.target, r.failIfExists), r.expected) << r.source << " -> " << r.target;
+}
+
+TEST_F(FileSystemTest, DeleteRefusesReadOnlyButForcedFolderDeletionTakesAll)
+{
+    EXPECT_EQ(files().deleteFile("C:\\WINDOWS\\DOSREP.INI"), kErrorAccessDenied);
+    EXPECT_TRUE(files().exists("C:\\WINDOWS\\DOSREP.INI"));
+    EXPECT_EQ(files().deleteFile("C:\\WINDOWS\\NOPE.INI"), kErrorFileNotFound);
+
+    files().createDirectory("C:\\BK");
+    files().createDirectory("C:\\BK\\SUB");
+    files().writeFile("C:\\BK\\SUB\\A.TXT", "a");
+    files().setAttributes("C:\\BK\\SUB\\A.TXT", kReadOnly | kHidden);
+    EXPECT_EQ(files().removeDirectory("C:\\BK"), kErrorDirNotEmpty);
+    EXPECT_EQ(files().deleteFolderForced("C:\\BK"), kErrorSuccess);
+    EXPECT_FALSE(files().exists("C:\\BK"));
+    EXPECT_EQ(files().deleteFolderForced("C:\\BK"), kErrorPathNotFound);
+}
+
+TEST_F(FileSystemTest, DeletingAPatternEmptiesTheFolderButKeepsIt)
+{
+    files().createDirectory("C:\\T");
+    files().createDirectory("C:\\T\\SUB");
+    files().writeFile("C:\\T\\A.TXT", "a");
+    files().writeFile("C:\\T\\SUB\\B.TXT", "b");
+    files().setAttributes("C:\\T\\A.TXT", kReadOnly | kSystem);
+    EXPECT_EQ(files().deleteMatching("C:\\T\\*.*"), kErrorSuccess);
+    EXPECT_TRUE(files().isDirectory("C:\\T"));
+    EXPECT_TRUE(files().find("C:\\T\\*.*", kDirectory | kHidden | kSystem).empty());
+    EXPECT_EQ(files().deleteMatching("C:\\NOWHERE"), kErrorFileNotFound);
+}
+
+TEST_F(FileSystemTest, NoWindowsPathReachesOutsideTheDrives)
+{
+    const auto outside = machine.folder() / "outside.txt";
+    std::ofstream(outside) << "secret";
+    std::filesystem::create_directory_symlink(machine.folder(), machine.drive() / "LINK");
+    std::filesystem::create_symlink(outside, machine.drive() / "FILE.LNK");
+
+    EXPECT_FALSE(files().readFile("C:\\LINK\\outside.txt"));
+    EXPECT_FALSE(files().readFile("C:\\FILE.LNK"));
+    EXPECT_NE(files().writeFile("C:\\LINK\\x.txt", "x"), kErrorSuccess);
+    EXPECT_FALSE(files().readFile("C:\\..\\outside.txt"));   // ".." stops at C:\ .
+    EXPECT_FALSE(files().hostPath("D:\\x"));                  // no such drive
+    auto host = files().hostPath("C:\\..\\..\\x");
+    ASSERT_TRUE(host);
+    EXPECT_EQ(host->parent_path(), std::filesystem::canonical(machine.drive()));
+    auto listed = names(files().find("C:\\*.*", kDirectory | kHidden | kSystem));
+    EXPECT_EQ(std::count(listed.begin(), listed.end(), "LINK"), 0);
+    EXPECT_FALSE(files().deleteFolderForced("C:\\LINK") == kErrorSuccess);
+    EXPECT_TRUE(std::filesystem::exists(outside));
+}
+
+TEST_F(FileSystemTest, AWriteThatDiesHalfWayLeavesTheOldFile)
+{
+    const std::string before = *files().readFile("C:\\WINDOWS\\WIN.INI");
+    io::armWriteFault(10);
+    EXPECT_NE(files().writeFile("C:\\WINDOWS\\WIN.INI", std::string(5000, 'x')), kErrorSuccess);
+    EXPECT_EQ(files().readFile("C:\\WINDOWS\\WIN.INI"), before);
+
+    files().createDirectory("C:\\BK");
+    io::armWriteFault(100);
+    EXPECT_NE(files().copyFile("C:\\WINDOWS\\SYSTEM.DAT", "C:\\BK\\SYSTEM.DAT", false), kErrorSuccess);
+    EXPECT_FALSE(files().exists("C:\\BK\\SYSTEM.DAT")) << "no half copy under the real name";
+    EXPECT_TRUE(files().find("C:\\BK\\*.*", kHidden | kSystem).empty());
+    io::disarmWriteFault();
+}
+
+TEST_F(FileSystemTest, AttributesSurviveAReplacingWriteAndARename)
+{
+    files().setAttributes("C:\\WINDOWS\\WIN.INI", kHidden);
+    ASSERT_EQ(files().writeFile("C:\\WINDOWS\\WIN.INI", "[new]\r\n"), kErrorSuccess);
+    EXPECT_EQ(files().attributes("C:\\WINDOWS\\WIN.INI"), static_cast<std::uint32_t>(kHidden));
+    ASSERT_EQ(files().moveFile("C:\\WINDOWS\\WIN.INI", "C:\\WINDOWS\\WIN.OLD"), kErrorSuccess);
+    EXPECT_EQ(files().attributes("C:\\WINDOWS\\WIN.OLD"), static_cast<std::uint32_t>(kHidden));
+    EXPECT_EQ(files().moveFile("C:\\WINDOWS\\SYSTEM.INI", "C:\\WINDOWS\\WIN.OLD"), kErrorAlreadyExists);
+}
+
+TEST_F(FileSystemTest, SurfaceReportsErrorsAsWindowsDoes)
+{
+    using namespace winapi;
+    EXPECT_EQ(GetFileAttributesA("C:\\WINDOWS\\WIN.INI"), FILE_ATTRIBUTE_ARCHIVE);
+    SetFileAttributesA("C:\\WINDOWS\\WIN.INI", 0);
+    EXPECT_EQ(GetFileAttributesA("C:\\WINDOWS\\WIN.INI"), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(GetFileAttributesA("C:\\WINDOWS\\NONE"), INVALID_FILE_ATTRIBUTES);
+    EXPECT_FALSE(DeleteFileA("C:\\WINDOWS\\DOSREP.INI"));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    char buffer[256];
+    EXPECT_EQ(GetShortPathNameA("C:\\My Documents", buffer, sizeof buffer), 11u);
+    EXPECT_STREQ(buffer, "C:\\MYDOCU~1");
+    EXPECT_EQ(GetShortPathNameA("C:\\My Documents", buffer, 5), 12u) << "too small: the size needed";
+    EXPECT_EQ(GetShortPathNameA("C:\\Nothing", buffer, sizeof buffer), 0u);
+}
+
+} // namespace
+} // namespace winsim
