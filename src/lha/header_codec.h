@@ -17,7 +17,7 @@ constexpr std::uint8_t DosAttributes = 0x40;
 constexpr std::uint8_t UnixMode = 0x50;
 }  // namespace ext
 
-constexpr std::uint8_t kOsId = 'M';  // MS-DOS family: attributes are DOS bits
+constexpr std::uint8_t kOsId = 'W';  // Windows NT family: attributes are DOS bits, names keep their case
 
 // Parses the header starting at `offset`. Throws FormatError saying what is
 // wrong. The entry's packedSize is the size of the data alone.
