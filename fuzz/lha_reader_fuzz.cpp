@@ -1,0 +1,48 @@
+// Fuzzes everything that reads untrusted archive bytes: header parsing of
+// all levels, the search past a program stub, the -lh5- family decoder
+// and the path checks. Inputs starting with "RAW" go straight to the
+// decoder: byte 3 picks the method, bytes 4-5 the unpacked size.
+#include <lha/archive.h>
+
+#include "entry_safety.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+constexpr std::uint64_t kMaxUnpacked = 1u << 20;  // keeps single runs fast
+
+void ignore(const std::uint8_t*, std::size_t) {}
+
+void fuzzDecoder(const std::uint8_t* data, std::size_t size) {
+    if (size < 6) return;
+    static constexpr lha::Method kMethods[] = {lha::Method::Lh5, lha::Method::Lh6, lha::Method::Lh7};
+    const lha::Method method = kMethods[data[3] % 3];
+    const std::uint64_t unpacked = static_cast<std::uint64_t>(data[4]) << 8 | data[5];
+    try {
+        lha::decompress(method, {data + 6, size - 6}, unpacked * 4, ignore);
+    } catch (const lha::FormatError&) {
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size >= 3 && data[0] == 'R' && data[1] == 'A' && data[2] == 'W') {
+        fuzzDecoder(data, size);
+        return 0;
+    }
+    const std::span<const std::uint8_t> image(data, size);
+    const lha::Listing listing = lha::listArchive(image);
+    for (const lha::ArchiveEntry& entry : listing.entries) {
+        (void)lha::detail::unsafeReason(entry);
+        (void)entry.path();
+        if (entry.isFolder || entry.originalSize > kMaxUnpacked) continue;
+        try {
+            lha::unpackEntry(image, entry, ignore);
+        } catch (const lha::FormatError&) {
+        }
+    }
+    return 0;
+}
