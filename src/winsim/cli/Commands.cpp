@@ -5,18 +5,9 @@
 #include "winsim/machine/MachineLocation.h"
 #include "winsim/cli/StatusCommand.h"
 
-#if __has_include("winsim/cli/RegCommand.h")
-#include "winsim/cli/RegCommand.h"
-#define WINSIM_HAS_REG 1
-#endif
-#if __has_include("winsim/cli/IniCommand.h")
 #include "winsim/cli/IniCommand.h"
-#define WINSIM_HAS_INI 1
-#endif
-#if __has_include("winsim/cli/RunCommand.h")
+#include "winsim/cli/RegCommand.h"
 #include "winsim/cli/RunCommand.h"
-#define WINSIM_HAS_RUN 1
-#endif
 
 #include <functional>
 #include <map>
@@ -72,16 +63,10 @@ const std::map<std::string, MachineCommand>& machineCommands()
         {"dir", runDirCommand},
         {"attrib", runAttribCommand},
         {"status", runStatusCommand},
-#ifdef WINSIM_HAS_REG
         {"reg", runRegCommand},
-#endif
-#ifdef WINSIM_HAS_INI
         {"ini", runIniCommand},
-#endif
-#ifdef WINSIM_HAS_RUN
         {"run", runRunCommand},
         {"boot", runBootCommand},
-#endif
     };
     return commands;
 }

@@ -1,14 +1,35 @@
 #include "winsim/programs/ProgramRunner.h"
 
+#include "winsim/programs/MachineVolume.h"
+
+#include "winsim/text/CodePage.h"
+
+#include <lha/sfx.h>
+
 namespace winsim {
 
 bool isSelfExtractingProgram(const std::string& bytes)
 {
-    // The archive program starts with the stub the archiver writes.
-    return bytes.rfind("MZ", 0) == 0 && bytes.find("KIVORA-SFX", 0) != std::string::npos &&
-           bytes.find("KIVORA-SFX") < 64;
+    return lha::isSelfExtracting(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                                               bytes.size()));
 }
 
-bool runProgramToEnd(Machine&, const Task&) { return false; }
+bool runProgramToEnd(Machine& machine, const Task& task)
+{
+    if (task.kind != "sfx")
+        return false;
+    // A self-extracting archive unpacks into its own folder and ends.
+    MachineVolume volume(machine);
+    const std::string name = text::toUtf8(task.program, machine.codePage());
+    try {
+        auto report = lha::extractSelf(volume, task.program);
+        machine.record("tasks.log", "sfx " + name + (report.ok() ? " extracted" : " extracted with problems"));
+        for (const auto& problem : report.problems)
+            machine.record("tasks.log", "  " + text::toUtf8(problem, machine.codePage()));
+    } catch (const lha::IoError& e) {
+        machine.record("tasks.log", "sfx " + name + " failed: " + e.what());
+    }
+    return true;
+}
 
 } // namespace winsim

@@ -1,0 +1,16 @@
+#pragma once
+#include "winsim/machine/Machine.h"
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace winsim::cli {
+
+// run COMMANDLINE: starts a program of the machine (the words are joined
+// into one Windows command line; the first, quoted or not, names the program).
+int runRunCommand(Machine&, const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// boot: restarts the machine.
+int runBootCommand(Machine&, const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+} // namespace winsim::cli

@@ -1,0 +1,191 @@
+#include "winsim/programs/MachineVolume.h"
+
+#include <cstdio>
+#include <fcntl.h>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace winsim {
+namespace {
+
+lha::LocalTime toLocalTime(std::time_t t)
+{
+    std::tm tm{};
+    ::gmtime_r(&t, &tm); // the machine keeps its local wall time this way
+    return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+}
+
+std::time_t fromLocalTime(const lha::LocalTime& lt)
+{
+    std::tm tm{};
+    tm.tm_year = lt.year - 1900;
+    tm.tm_mon = lt.month - 1;
+    tm.tm_mday = lt.day;
+    tm.tm_hour = lt.hour;
+    tm.tm_min = lt.minute;
+    tm.tm_sec = lt.second;
+    return ::timegm(&tm);
+}
+
+lha::FileInfo toInfo(const FindData& data)
+{
+    lha::FileInfo info;
+    info.name = data.name;
+    info.isFolder = (data.attributes & kDirectory) != 0;
+    info.attributes = static_cast<std::uint8_t>(data.attributes & 0xFF);
+    info.modified = toLocalTime(data.writeTime);
+    info.size = data.size;
+    return info;
+}
+
+class HostInput : public lha::InputStream {
+public:
+    explicit HostInput(int fd) : fd_(fd) {}
+    ~HostInput() override { ::close(fd_); }
+    std::size_t read(std::uint8_t* buffer, std::size_t capacity) override
+    {
+        ssize_t n = ::read(fd_, buffer, capacity);
+        if (n < 0)
+            throw lha::IoError("read failed");
+        return static_cast<std::size_t>(n);
+    }
+
+private:
+    int fd_;
+};
+
+// Written beside the target under a temporary name; commit() renames it into
+// place through winsim, which refuses read-only targets as Windows does.
+class MachineOutput : public lha::OutputFile {
+public:
+    MachineOutput(Machine& machine, std::string path, fs::path temp, int fd)
+        : machine_(machine), path_(std::move(path)), temp_(std::move(temp)), fd_(fd)
+    {
+    }
+    ~MachineOutput() override
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+        if (!committed_)
+            ::unlink(temp_.c_str());
+    }
+    void write(const std::uint8_t* data, std::size_t size) override
+    {
+        while (size > 0) {
+            ssize_t n = ::write(fd_, data, size);
+            if (n <= 0)
+                throw lha::IoError("cannot write " + path_);
+            data += n;
+            size -= static_cast<std::size_t>(n);
+        }
+    }
+    void commit() override
+    {
+        if (::fsync(fd_) != 0 || ::close(fd_) != 0) {
+            fd_ = -1;
+            throw lha::IoError("cannot write " + path_);
+        }
+        fd_ = -1;
+        auto& files = machine_.files();
+        if (auto attrs = files.attributes(path_); attrs && (*attrs & (kReadOnly | kDirectory)))
+            throw lha::IoError("cannot replace " + path_ + ": read-only or a folder");
+        auto host = files.hostPath(path_);
+        if (!host || ::rename(temp_.c_str(), host->c_str()) != 0)
+            throw lha::IoError("cannot write " + path_);
+        committed_ = true;
+    }
+
+private:
+    Machine& machine_;
+    std::string path_;
+    fs::path temp_;
+    int fd_;
+    bool committed_ = false;
+};
+
+} // namespace
+
+std::optional<lha::FileInfo> MachineVolume::stat(std::string_view path)
+{
+    auto& files = machine_.files();
+    auto attrs = files.attributes(path);
+    if (!attrs)
+        return std::nullopt;
+    lha::FileInfo info;
+    std::string text(path);
+    auto cut = text.find_last_of('\\');
+    info.name = cut == std::string::npos ? text : text.substr(cut + 1);
+    info.isFolder = (*attrs & kDirectory) != 0;
+    info.attributes = static_cast<std::uint8_t>(*attrs & 0xFF);
+    info.size = files.fileSize(path).value_or(0);
+    struct stat st {};
+    if (auto host = files.hostPath(path); host && ::lstat(host->c_str(), &st) == 0)
+        info.modified = toLocalTime(st.st_mtim.tv_sec);
+    return info;
+}
+
+std::vector<lha::FileInfo> MachineVolume::list(std::string_view folder)
+{
+    std::string pattern(folder);
+    if (pattern.empty() || pattern.back() != '\\')
+        pattern += '\\';
+    pattern += "*.*";
+    std::vector<lha::FileInfo> out;
+    for (const auto& data : machine_.files().find(pattern, kDirectory | kHidden | kSystem))
+        out.push_back(toInfo(data));
+    return out;
+}
+
+std::unique_ptr<lha::InputStream> MachineVolume::openRead(std::string_view path)
+{
+    auto& files = machine_.files();
+    auto host = files.hostPath(path);
+    if (!host || !files.exists(path) || files.isDirectory(path))
+        throw lha::IoError("cannot open " + std::string(path));
+    int fd = ::open(host->c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw lha::IoError("cannot open " + std::string(path));
+    return std::make_unique<HostInput>(fd);
+}
+
+std::unique_ptr<lha::OutputFile> MachineVolume::create(std::string_view path)
+{
+    WinError error = kErrorSuccess;
+    auto host = machine_.files().hostPath(path, &error);
+    if (!host || !fs::is_directory(host->parent_path()))
+        throw lha::IoError("cannot create " + std::string(path));
+    static std::mt19937 rng{std::random_device{}()};
+    fs::path temp = host->parent_path() / (".lha-" + std::to_string(::getpid()) + "-" + std::to_string(rng()) + ".tmp");
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        throw lha::IoError("cannot create " + std::string(path));
+    return std::make_unique<MachineOutput>(machine_, std::string(path), temp, fd);
+}
+
+void MachineVolume::makeFolder(std::string_view path)
+{
+    auto& files = machine_.files();
+    if (files.isDirectory(path))
+        return;
+    if (files.createDirectory(path) != kErrorSuccess)
+        throw lha::IoError("cannot make folder " + std::string(path));
+}
+
+void MachineVolume::setInfo(std::string_view path, std::uint8_t attributes, const lha::LocalTime& modified)
+{
+    auto& files = machine_.files();
+    if (auto host = files.hostPath(path)) {
+        struct timespec times[2];
+        times[0].tv_sec = fromLocalTime(modified);
+        times[0].tv_nsec = 0;
+        times[1] = times[0];
+        ::utimensat(AT_FDCWD, host->c_str(), times, AT_SYMLINK_NOFOLLOW);
+    }
+    if (files.setAttributes(path, attributes & (kReadOnly | kHidden | kSystem | kArchive)) != kErrorSuccess)
+        throw lha::IoError("cannot set attributes of " + std::string(path));
+}
+
+} // namespace winsim

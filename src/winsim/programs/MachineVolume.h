@@ -1,0 +1,26 @@
+#pragma once
+// The machine's drives as the archiver sees them: every read and write of
+// the LHA library goes through winsim's file system, so archives hold the
+// DOS attributes and Windows names of the machine and never reach outside it.
+#include "winsim/machine/Machine.h"
+
+#include <lha/volume.h>
+
+namespace winsim {
+
+class MachineVolume : public lha::Volume {
+public:
+    explicit MachineVolume(Machine& machine) : machine_(machine) {}
+
+    std::optional<lha::FileInfo> stat(std::string_view path) override;
+    std::vector<lha::FileInfo> list(std::string_view folder) override;
+    std::unique_ptr<lha::InputStream> openRead(std::string_view path) override;
+    std::unique_ptr<lha::OutputFile> create(std::string_view path) override;
+    void makeFolder(std::string_view path) override;
+    void setInfo(std::string_view path, std::uint8_t attributes, const lha::LocalTime& modified) override;
+
+private:
+    Machine& machine_;
+};
+
+} // namespace winsim
