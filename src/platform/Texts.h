@@ -9,6 +9,8 @@
 //                      toolTip is set from it, so switching back and forth works
 //   "HelpContextID"    int, on menu QActions: the item's text number
 //   "TabTags", "TabToolTipNumbers"   QStringList on a tab widget or tab bar
+//   "ColumnTags"       QStringList on a list view (tree or table widget): the
+//                      column headers' numbers
 //   "ControlKind"      QString overriding the kind inferred from the Qt class
 //                      ("Label", "Menu", "TabStrip", "Toolbar", "ListView",
 //                      "ListBox", anything else = the general rule)

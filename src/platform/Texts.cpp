@@ -1,0 +1,69 @@
+#include "platform/Texts.h"
+
+#include "platform/AppInfo.h"
+#include "platform/StringTable.h"
+#include "winsim/text/CodePage.h"
+
+#include <unordered_map>
+
+namespace kivora {
+
+namespace {
+
+int languageSetting = 0;
+
+// Every text by its full number: English rows at n, Japanese at n + 1000.
+const std::unordered_map<int, const char*>& textsByNumber()
+{
+    static const std::unordered_map<int, const char*> texts = [] {
+        std::unordered_map<int, const char*> map;
+        for (const StringTableRow& row : StringTableRows()) {
+            map.emplace(row.number, row.english);
+            if (row.japanese)
+                map.emplace(row.number + kJapaneseOffset, row.japanese);
+        }
+        return map;
+    }();
+    return texts;
+}
+
+const char* findText(int number)
+{
+    const auto& texts = textsByNumber();
+    const auto it = texts.find(number);
+    return it == texts.end() ? nullptr : it->second;
+}
+
+} // namespace
+
+int LanguageSetting()
+{
+    return languageSetting;
+}
+
+void SetLanguageSetting(int setting)
+{
+    languageSetting = setting;
+}
+
+int LanguageOffset()
+{
+    return kJapaneseOffset * languageSetting;
+}
+
+std::optional<QString> LoadText(int number)
+{
+    if (const char* text = findText(number))
+        return QString::fromUtf8(text);
+    return std::nullopt;
+}
+
+std::string LoadTextBytes(int number, bool* found)
+{
+    const char* text = findText(number);
+    if (found)
+        *found = text != nullptr;
+    return text ? winsim::text::fromUtf8(text, AppCodePage()) : std::string();
+}
+
+} // namespace kivora
