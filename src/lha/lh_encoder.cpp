@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace lha {
 namespace {
@@ -163,8 +164,88 @@ private:
     Tree charTree_, posTree_, tempTree_;
 };
 
+// Symbol statistics of a run of tokens, used to decide where blocks end.
+struct Histogram {
+    std::array<std::uint32_t, detail::kNC> chars{};
+    std::array<std::uint32_t, detail::kMaxNP> positions{};
+    std::size_t tokens = 0;
+
+    void add(const Token* t, std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i) {
+            if (t[i] < 256) {
+                ++chars[t[i]];
+            } else {
+                ++chars[t[i] >> 16];
+                ++positions[static_cast<std::size_t>(positionCode(t[i] & 0xFFFF))];
+            }
+        }
+        tokens += count;
+    }
+    void add(const Histogram& other) {
+        for (std::size_t i = 0; i < chars.size(); ++i) chars[i] += other.chars[i];
+        for (std::size_t i = 0; i < positions.size(); ++i) positions[i] += other.positions[i];
+        tokens += other.tokens;
+    }
+
+    // Estimated bits for a block with these statistics: the entropy of the
+    // codes plus a rough price for sending the trees.
+    double cost(int np) const { return entropy(chars.data(), detail::kNC, 5.0) + entropy(positions.data(), np, 4.0) + 60.0; }
+
+private:
+    static double entropy(const std::uint32_t* freq, int count, double treeBitsPerSymbol) {
+        double total = 0, sum = 0, tree = 0;
+        for (int i = 0; i < count; ++i) {
+            if (freq[i] == 0) continue;
+            total += freq[i];
+            sum += freq[i] * std::log2(static_cast<double>(freq[i]));
+            tree += treeBitsPerSymbol;
+        }
+        return total > 0 ? total * std::log2(total) - sum + tree : 0.0;
+    }
+};
+
+struct BlockSpan {
+    std::size_t start, count;
+};
+
+// Cuts the tokens into chunks and merges neighbours while one shared set of
+// trees is cheaper than two; data whose statistics drift gets more blocks.
+std::vector<BlockSpan> splitIntoBlocks(const std::vector<Token>& tokens, int np) {
+    constexpr std::size_t kChunk = 2048;
+    std::vector<BlockSpan> blocks;
+    Histogram current;
+    double currentCost = 0;
+    std::size_t start = 0;
+    for (std::size_t at = 0; at < tokens.size(); at += kChunk) {
+        const std::size_t count = std::min(kChunk, tokens.size() - at);
+        Histogram chunk;
+        chunk.add(tokens.data() + at, count);
+        if (current.tokens == 0) {
+            current = chunk;
+            currentCost = current.cost(np);
+            continue;
+        }
+        Histogram merged = current;
+        merged.add(chunk);
+        const double mergedCost = merged.cost(np);
+        if (merged.tokens <= kMaxBlockTokens && mergedCost <= currentCost + chunk.cost(np)) {
+            current = merged;
+            currentCost = mergedCost;
+        } else {
+            blocks.push_back({start, current.tokens});
+            start = at;
+            current = chunk;
+            currentCost = current.cost(np);
+        }
+    }
+    if (current.tokens) blocks.push_back({start, current.tokens});
+    return blocks;
+}
+
+// Tuned on registry text and program files: about gzip -6 speed while
+// packing tighter than gzip -9 at -lh7- (see bench/lha/RESULTS.md).
 detail::ParseParams parseParams() {
-    return {.maxChain = 256, .goodLength = 32, .lazyLength = 128, .niceLength = 128, .farLength3 = 4096};
+    return {.maxChain = 96, .goodLength = 16, .lazyLength = 48, .niceLength = 128, .farLength3 = 4096};
 }
 
 }  // namespace
@@ -175,10 +256,7 @@ Bytes compress(Method method, std::span<const std::uint8_t> data) {
     BitWriter out;
     out.reserve(data.size() / 2 + 64);
     BlockWriter blocks(out, params);
-    for (std::size_t start = 0; start < tokens.size(); start += kMaxBlockTokens) {
-        const std::size_t count = std::min(kMaxBlockTokens, tokens.size() - start);
-        blocks.write(tokens.data() + start, count);
-    }
+    for (const BlockSpan& block : splitIntoBlocks(tokens, params.np)) blocks.write(tokens.data() + block.start, block.count);
     return out.finish();
 }
 

@@ -9,54 +9,77 @@ namespace lha::detail {
 namespace {
 
 constexpr int kHashBits = 16;
+constexpr int kHash3Bits = 14;
 
+// Chains link positions that share their first four bytes, which keeps
+// them short on text; a separate table remembers the latest position of
+// every three-byte prefix so short close matches are still found.
 class HashChains {
 public:
     HashChains(std::span<const std::uint8_t> data, int dictBits)
         : data_(data.data()),
           size_(data.size()),
           mask_((1u << dictBits) - 1),
-          maxDistance_((std::int64_t{1} << dictBits) - 1),
+          maxDistance_((std::int32_t{1} << dictBits) - 1),
           head_(std::size_t{1} << kHashBits, -1),
+          head3_(std::size_t{1} << kHash3Bits, -1),
           prev_(std::size_t{1} << dictBits, -1) {}
 
     void insert(std::size_t pos) {
-        if (pos + 3 > size_) return;
-        const std::uint32_t h = hash(pos);
+        if (pos + 4 > size_) return;
+        const std::uint32_t word = load32(data_ + pos);
+        const std::uint32_t h = (word * 0x9E3779B1u) >> (32 - kHashBits);
+        const std::uint32_t h3 = ((word & 0xFFFFFF) * 0x9E3779B1u) >> (32 - kHash3Bits);
         prev_[pos & mask_] = head_[h];
         head_[h] = static_cast<std::int32_t>(pos);
+        previous3_ = head3_[h3];
+        head3_[h3] = static_cast<std::int32_t>(pos);
     }
 
     // Longest match at `pos` that is longer than `atLeast`; 0 if none.
-    // `pos` must have been inserted.
-    int longest(std::size_t pos, int atLeast, int chain, int niceLength, std::uint32_t& distance) const {
+    // `pos` must have been inserted just before.
+    int longest(std::size_t pos, int atLeast, int chain, int niceLength, int farLength3,
+                std::uint32_t& distance) const {
         const int maxLength = static_cast<int>(std::min<std::size_t>(kMaxMatch, size_ - pos));
-        if (maxLength < kMinMatch || atLeast >= maxLength) return 0;
-        const std::int64_t limit = static_cast<std::int64_t>(pos) - maxDistance_;
+        if (maxLength < 4 || atLeast >= maxLength) return 0;
+        const std::int32_t here32 = static_cast<std::int32_t>(pos);
+        const std::int32_t limit = here32 - maxDistance_;
         const std::uint8_t* here = data_ + pos;
         int best = atLeast;
         int found = 0;
-        std::int64_t candidate = prev_[pos & mask_];
-        while (candidate >= 0 && candidate >= limit && chain-- > 0) {
+        if (best < kMinMatch && previous3_ >= 0 && here32 - previous3_ <= farLength3) {
+            const std::uint8_t* there = data_ + previous3_;
+            if (there[0] == here[0] && there[1] == here[1] && there[2] == here[2]) {
+                best = found = matchLength(there, here, maxLength);
+                distance = static_cast<std::uint32_t>(here32 - previous3_);
+            }
+        }
+        std::int32_t candidate = prev_[pos & mask_];
+        while (candidate >= limit && candidate >= 0 && chain-- > 0) {
             const std::uint8_t* there = data_ + candidate;
-            if (there[best] == here[best] && there[0] == here[0] && there[1] == here[1]) {
+            if (load16(there + best - 1) == load16(here + best - 1) && load32(there) == load32(here)) {
                 const int length = matchLength(there, here, maxLength);
                 if (length > best) {
                     best = found = length;
-                    distance = static_cast<std::uint32_t>(pos - static_cast<std::size_t>(candidate));
+                    distance = static_cast<std::uint32_t>(here32 - candidate);
                     if (length >= niceLength || length >= maxLength) break;
                 }
             }
-            candidate = prev_[static_cast<std::size_t>(candidate) & mask_];
+            candidate = prev_[static_cast<std::uint32_t>(candidate) & mask_];
         }
         return found;
     }
 
 private:
-    std::uint32_t hash(std::size_t pos) const {
-        const std::uint32_t v = (static_cast<std::uint32_t>(data_[pos]) << 16) |
-                                (static_cast<std::uint32_t>(data_[pos + 1]) << 8) | data_[pos + 2];
-        return (v * 0x9E3779B1u) >> (32 - kHashBits);
+    static std::uint32_t load32(const std::uint8_t* p) {
+        std::uint32_t v;
+        std::memcpy(&v, p, 4);
+        return v;
+    }
+    static std::uint16_t load16(const std::uint8_t* p) {
+        std::uint16_t v;
+        std::memcpy(&v, p, 2);
+        return v;
     }
 
     static int matchLength(const std::uint8_t* a, const std::uint8_t* b, int maxLength) {
@@ -75,9 +98,11 @@ private:
     const std::uint8_t* data_;
     std::size_t size_;
     std::uint32_t mask_;
-    std::int64_t maxDistance_;
+    std::int32_t maxDistance_;
     std::vector<std::int32_t> head_;
+    std::vector<std::int32_t> head3_;
     std::vector<std::int32_t> prev_;
+    std::int32_t previous3_ = -1;
 };
 
 }  // namespace
@@ -98,10 +123,8 @@ std::vector<Token> parseLzss(std::span<const std::uint8_t> data, int dictBits, c
         std::uint32_t distance = 0;
         if (prevLength < params.lazyLength) {
             const int chain = prevLength >= params.goodLength ? params.maxChain / 4 : params.maxChain;
-            const int found = chains.longest(pos, prevLength, chain, params.niceLength, distance);
+            const int found = chains.longest(pos, prevLength, chain, params.niceLength, params.farLength3, distance);
             if (found > length) length = found;
-            if (length == kMinMatch && distance > static_cast<std::uint32_t>(params.farLength3))
-                length = kMinMatch - 1;
         }
         if (prevLength >= kMinMatch && length <= prevLength) {
             // The match that started at pos - 1 wins; skip over it.
