@@ -19,9 +19,18 @@ bool fitsQuotedForm(std::uint32_t type, std::string_view data, int codePage)
            isWellFormedText(body, codePage);
 }
 
+// The type number of hex(N) is hexadecimal, as the registry editor writes it.
 std::string hexPrefix(std::uint32_t type)
 {
-    return type == winapi::REG_BINARY ? "hex:" : "hex(" + std::to_string(type) + "):";
+    if (type == winapi::REG_BINARY)
+        return "hex:";
+    static const char digits[] = "0123456789abcdef";
+    std::string number;
+    do {
+        number.insert(number.begin(), digits[type & 0x0F]);
+        type >>= 4;
+    } while (type != 0);
+    return "hex(" + number + "):";
 }
 
 void appendHexByte(unsigned char byte, std::string& out)
