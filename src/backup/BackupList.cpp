@@ -1,0 +1,108 @@
+#include "backup/BackupList.h"
+
+#include "backup/BackupRun.h"
+#include "platform/Module_ini.h"
+#include "platform/syspara.h"
+#include "winsim/api/Files.h"
+
+#include <cctype>
+
+namespace kivora::backup {
+namespace {
+
+constexpr winapi::DWORD kHiddenSystem = winapi::FILE_ATTRIBUTE_HIDDEN | winapi::FILE_ATTRIBUTE_SYSTEM;
+
+bool fileExists(const std::string& path)
+{
+    // Through the directory search: a file, not a folder, hidden and system ones included.
+    return !winapi::FindFiles(path, kHiddenSystem).empty();
+}
+
+} // namespace
+
+std::string BootDirectory()
+{
+    std::string boot =
+        RegGetString(winapi::HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Setup", "bootdir");
+    return boot == "err" ? std::string() : boot;
+}
+
+std::vector<std::string> IniFilesOf(const std::string& windowsDir)
+{
+    std::vector<std::string> names;
+    for (const auto& found : winapi::FindFiles(windowsDir + "\\*.ini", kHiddenSystem))
+        names.push_back(found.name);
+    return names;
+}
+
+long LeadingNumber(const std::string& text)
+{
+    std::size_t i = 0;
+    while (i < text.size() && text[i] == ' ')
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
+        negative = text[i++] == '-';
+    long value = 0;
+    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
+        if (value > 100000000)
+            break; // far beyond any count the program keeps
+        value = value * 10 + (text[i] - '0');
+    }
+    return negative ? -value : value;
+}
+
+std::vector<std::string> ReadPrivateFileList()
+{
+    std::vector<std::string> paths;
+    const long count = LeadingNumber(ReadIni("prvfiles", "count"));
+    for (long i = 0; i < count; ++i)
+        paths.push_back(ReadIni("prvfiles", std::to_string(i)));
+    return paths;
+}
+
+} // namespace kivora::backup
+
+namespace kivora {
+
+std::vector<std::string> SetBklist(const BackupSettings& settings)
+{
+    using namespace backup;
+    const std::string windowsDir = settings.windowsDir.empty() ? GetWindowsDir() : settings.windowsDir;
+    const std::string bootDir = settings.bootDir.empty() ? BootDirectory() : settings.bootDir;
+    std::vector<std::string> list;
+
+    if (!IsWindowsNT()) {
+        list.push_back(windowsDir + "\\USER.DAT");
+        list.push_back(windowsDir + "\\SYSTEM.DAT");
+    } else if (settings.repairFiles) {
+        const std::string repair = windowsDir + "\\repair";
+        for (const auto& found :
+             winapi::FindFiles(repair + "\\*.*", kHiddenSystem | winapi::FILE_ATTRIBUTE_READONLY))
+            list.push_back(repair + "\\" + found.name);
+    }
+
+    if (settings.configAutoexec) {
+        list.push_back(bootDir + "CONFIG.SYS");
+        list.push_back(bootDir + "AUTOEXEC.BAT");
+    }
+
+    if (settings.allIni) {
+        const auto names = settings.windowsIniFiles ? *settings.windowsIniFiles : IniFilesOf(windowsDir);
+        for (const auto& name : names)
+            list.push_back(windowsDir + "\\" + name);
+    } else if (settings.winSysIni) {
+        list.push_back(windowsDir + "\\WIN.INI");
+        list.push_back(windowsDir + "\\SYSTEM.INI");
+    }
+
+    if (settings.privateFiles) {
+        const auto paths = settings.privateFileList ? *settings.privateFileList : ReadPrivateFileList();
+        for (const auto& path : paths)
+            if (!path.empty() && fileExists(path))
+                list.push_back(path);
+    }
+    return list;
+}
+
+} // namespace kivora

@@ -1,0 +1,175 @@
+#include "backup/BackupRun.h"
+
+#include "backup/MachineDateFormat.h"
+#include "backup/SetCode.h"
+#include "backup/SetPath.h"
+#include "backup/SetRotation.h"
+#include "backup/SetWriter.h"
+#include "backup/msgform.h"
+#include "core/Timing.h"
+#include "dialogs/HmsgModule.h"
+#include "platform/AppInfo.h"
+#include "platform/Texts.h"
+#include "platform/syspara.h"
+#include "winsim/api/Files.h"
+#include "winsim/api/System.h"
+#include "winsim/text/CodePage.h"
+
+#include <QMenu>
+#include <QPoint>
+#include <QStringList>
+
+namespace kivora {
+namespace {
+
+// The completion message window and the program's message box, over the main window.
+class WindowRunView : public BackupRunView {
+public:
+    explicit WindowRunView(QWidget* mainWindow) : mainWindow_(mainWindow) {}
+    void showCompletion() override
+    {
+        msgform form(mainWindow_);
+        form.exec();
+    }
+    void showProblem(const QString& text) override
+    {
+        // One button; the box closes by itself after ten seconds, so an
+        // unattended run still comes to its end.
+        ShowAskBox(mainWindow_, text, QString(), QStringLiteral("OK"), QString());
+    }
+
+private:
+    QWidget* mainWindow_;
+};
+
+QString machineText(const std::string& bytes) { return QString::fromStdString(winsim::text::toUtf8(bytes, AppCodePage())); }
+
+std::vector<std::string> catalogueTexts()
+{
+    std::vector<std::string> texts;
+    for (int number = 3001; number <= 3004; ++number)
+        texts.push_back(LoadTextBytes(number + LanguageOffset()));
+    return texts;
+}
+
+bool japanese() { return LanguageSetting() == 1; }
+
+QString notSavedMessage(const std::vector<std::string>& paths, bool listsWritten)
+{
+    QString text;
+    if (!paths.empty()) {
+        text = japanese() ? QStringLiteral("次のファイルはバックアップできませんでした。") : QStringLiteral("These files were not backed up:");
+        for (const auto& path : paths)
+            text += "\n" + machineText(path);
+    }
+    if (!listsWritten) {
+        if (!text.isEmpty())
+            text += "\n";
+        text += japanese() ? QStringLiteral("バックアップの目録と RESTOR.BAT を書けませんでした。")
+                           : QStringLiteral("The backup list and RESTOR.BAT could not be written.");
+    }
+    return text;
+}
+
+QString noSetFolderMessage(const std::string& setPath)
+{
+    return (japanese() ? QStringLiteral("バックアップのフォルダーを作れません。\n")
+                       : QStringLiteral("The backup folder cannot be made:\n")) +
+           machineText(setPath);
+}
+
+QString notDeletedMessage(const std::vector<std::string>& paths)
+{
+    QString text = japanese() ? QStringLiteral("次の古いバックアップを削除できませんでした。")
+                              : QStringLiteral("These old backups could not be deleted:");
+    for (const auto& path : paths)
+        text += "\n" + machineText(path);
+    return text;
+}
+
+// A folder of that name, hidden and system ones included; a file of the
+// name is no folder, and the run then cannot make its set.
+bool folderExists(const std::string& path)
+{
+    const auto attributes = winapi::FsoGetAttributes(path);
+    return attributes && (*attributes & winapi::FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool makeSetFolder(const std::string& setPath)
+{
+    if (folderExists(setPath))
+        return true; // a second run in the same minute writes into the same set
+    winapi::CreateDirectoryA(setPath.c_str(), nullptr);
+    return folderExists(setPath);
+}
+
+bool containsClose(const std::string& commandLine)
+{
+    QString lower = QString::fromStdString(commandLine).toLower();
+    return lower.contains(QStringLiteral("close"));
+}
+
+} // namespace
+
+std::string NewDirName() { return "\\Bk" + backup::SetCodeText(backup::MinutesSinceEpoch(winapi::Now())); }
+
+BackupResult RunBackup(const BackupSettings& settings, QWidget* mainWindow)
+{
+    WindowRunView view(mainWindow);
+    return RunBackup(settings, view);
+}
+
+BackupResult RunBackup(const BackupSettings& settings, BackupRunView& view)
+{
+    BackupResult result;
+    const std::vector<std::string> backupList = SetBklist(settings);
+
+    // One reading of the clock names the set and dates its catalogue.
+    const std::time_t now = winapi::Now();
+    const std::string setName = "Bk" + backup::SetCodeText(backup::MinutesSinceEpoch(now));
+    result.setPath = backup::RootWithoutBackslash(settings.backupRoot) + "\\" + setName;
+
+    if (!makeSetFolder(result.setPath)) {
+        // Nothing to copy into, and a rotation now would only lose old sets.
+        view.showProblem(noSetFolderMessage(result.setPath));
+        result.endProgram = settings.autoClose || containsClose(settings.commandLine);
+        return result;
+    }
+    result.setMade = true;
+
+    backup::SetWriteContext context{now, backup::MachineDateFormats(), catalogueTexts()};
+    // A compressed set (LHAoption) packs the copies into Kivorasfx.exe here:
+    // the copying goes to the set's BKLZH folder, the catalogue moves out,
+    // the folder is packed and removed. Until the packing step is built, a
+    // compressed set is written as a plain one.
+    const backup::SetWriteResult written = backup::DoBackup(result.setPath, backupList, context);
+    result.notSaved = written.notSaved;
+    result.allSaved = written.complete();
+
+    WaitWithEvents(200);
+    const backup::RotationResult rotation =
+        backup::DelBkFile(settings.backupRoot, settings.reserveCount, winapi::Now(), setName);
+
+    winapi::MessageBeep(0);
+    if (!result.allSaved)
+        view.showProblem(notSavedMessage(written.notSaved, written.listsWritten));
+    if (!rotation.notDeleted.empty())
+        view.showProblem(notDeletedMessage(rotation.notDeleted));
+    if (settings.showMessage)
+        view.showCompletion();
+
+    result.endProgram = settings.autoClose || containsClose(settings.commandLine);
+    return result;
+}
+
+void PopupBackupSetMenu(QWidget* mainWindow, const QPoint& globalPosition, const std::string& backupRoot,
+                        const QString& selectedEntry, std::function<void()> refreshList)
+{
+    // The window is loaded as the menu's carrier and never shown.
+    msgform carrier(mainWindow);
+    carrier.setSelection(backupRoot, winsim::text::fromUtf8(selectedEntry.toStdString(), AppCodePage()),
+                         std::move(refreshList));
+    carrier.dumy->exec(globalPosition);
+}
+
+} // namespace kivora

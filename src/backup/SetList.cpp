@@ -1,0 +1,68 @@
+#include "backup/SetList.h"
+
+#include "backup/BackupRun.h"
+#include "backup/SetCode.h"
+#include "backup/SetPath.h"
+#include "platform/AppInfo.h"
+#include "winsim/api/Files.h"
+#include "winsim/api/System.h"
+#include "winsim/text/CodePage.h"
+
+#include <QListWidget>
+
+#include <algorithm>
+
+namespace kivora::backup {
+
+std::string SetDateText(const std::string& name, std::time_t now, const DateFormats& formats)
+{
+    const auto code = ParseSetCode(name);
+    if (!code)
+        return "";
+    const std::time_t made = MinutesToTime(SetMinutes(*code, MinutesSinceEpoch(now)));
+    return ShortDateText(made, formats) + " " + DropLastCharacters(TimeText(made, formats), 3, formats.codePage);
+}
+
+std::vector<std::string> SetListEntries(const std::string& backupRoot, std::time_t now, const DateFormats& formats)
+{
+    std::vector<std::string> entries;
+    const auto mask = winapi::FILE_ATTRIBUTE_DIRECTORY | winapi::FILE_ATTRIBUTE_HIDDEN | winapi::FILE_ATTRIBUTE_SYSTEM;
+    for (const auto& found : winapi::FindFiles(RootWithBackslash(backupRoot) + "bk??????", mask))
+        entries.push_back(found.name + "  " + SetDateText(found.name, now, formats));
+    const int codePage = formats.codePage;
+    std::stable_sort(entries.begin(), entries.end(), [codePage](const std::string& a, const std::string& b) {
+        return winsim::text::toUpper(a, codePage) < winsim::text::toUpper(b, codePage);
+    });
+    return entries;
+}
+
+std::string SelectedSetPath(const std::string& backupRoot, const std::string& entry)
+{
+    return RootWithBackslash(backupRoot) + entry.substr(0, std::min<std::size_t>(entry.size(), 8));
+}
+
+} // namespace kivora::backup
+
+namespace kivora {
+
+std::string GetBKdate(const std::string& name)
+{
+    return backup::SetDateText(name, winapi::Now(), backup::MachineDateFormats());
+}
+
+std::vector<std::string> lstbackuped(const std::string& backupRoot)
+{
+    return backup::SetListEntries(backupRoot, winapi::Now(), backup::MachineDateFormats());
+}
+
+void FillBackupSetList(QListWidget& backuped, const std::string& backupRoot)
+{
+    backuped.clear();
+    const int codePage = AppCodePage();
+    for (const auto& entry : lstbackuped(backupRoot))
+        backuped.addItem(QString::fromStdString(winsim::text::toUtf8(entry, codePage)));
+    if (backuped.count() > 0)
+        backuped.setCurrentRow(0);
+}
+
+} // namespace kivora

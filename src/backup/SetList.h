@@ -1,0 +1,24 @@
+#pragma once
+// The list of backup sets as the main window shows it.
+#include "backup/MachineDateFormat.h"
+
+#include <ctime>
+#include <string>
+#include <vector>
+
+namespace kivora::backup {
+
+// The date text of the set code in a name's last six characters, seen from
+// `now`: short date, a blank, and the time without its last three
+// characters. "" when those characters are not a set code.
+std::string SetDateText(const std::string& name, std::time_t now, const DateFormats& formats);
+
+// Every entry of the root, folders and files alike, matching "bk??????",
+// as "name" + two blanks + date text, sorted without regard to case.
+std::vector<std::string> SetListEntries(const std::string& backupRoot, std::time_t now, const DateFormats& formats);
+
+// The set path of a list entry: the root and the entry's first eight
+// characters (the root itself when nothing is selected).
+std::string SelectedSetPath(const std::string& backupRoot, const std::string& entry);
+
+} // namespace kivora::backup

@@ -1,0 +1,78 @@
+#include "backup/SetWriter.h"
+
+#include "backup/SetCatalogue.h"
+#include "platform/Module_ini.h"
+#include "winsim/api/Files.h"
+#include "winsim/api/System.h"
+
+namespace kivora::backup {
+namespace {
+
+constexpr winapi::DWORD kHiddenSystem = winapi::FILE_ATTRIBUTE_HIDDEN | winapi::FILE_ATTRIBUTE_SYSTEM;
+
+// One file into the set: attributes cleared for the copy and put back on the
+// live file whatever happens. A copy counts only when it is whole: the copy
+// service flushes it and checks its length, and the length is checked here
+// once more against the live file.
+bool copyIntoSet(const std::string& livePath, const std::string& copyPath)
+{
+    const auto remembered = winapi::FsoGetAttributes(livePath);
+    winapi::FsoSetAttributes(livePath, 0);
+    // A copy left read-only in the folder (a second run in the same minute) would refuse the new one.
+    if (winapi::FileExists(copyPath))
+        winapi::FsoSetAttributes(copyPath, 0);
+    bool saved = winapi::CopyFileA(livePath.c_str(), copyPath.c_str(), 0) != 0;
+    if (saved) {
+        const auto liveLength = winapi::FileLength(livePath);
+        saved = liveLength && winapi::FileLength(copyPath) == liveLength;
+    }
+    if (remembered)
+        winapi::FsoSetAttributes(livePath, *remembered);
+    return saved;
+}
+
+} // namespace
+
+SetWriteResult DoBackup(const std::string& setPath, const std::vector<std::string>& backupList,
+                        const SetWriteContext& context)
+{
+    // On Windows NT the run refreshes the repair information first and keeps
+    // the repair files in a sub-folder; that form comes with the NT run. Until
+    // then an NT set is written in the form below.
+    SetWriteResult result;
+    const std::string cataloguePath = setPath + "\\" + CatalogueName(context.now);
+    const std::string batchPath = setPath + "\\" + kRestoreBatchName;
+
+    std::vector<std::string> catalogue =
+        CatalogueHeader(GeneralDateText(context.now, context.formats), context.texts);
+    std::vector<std::string> batch;
+    // Both files are replaced at the start, so a run that stops half-way
+    // leaves no catalogue of an older run beside the new copies.
+    bool written = winapi::WriteTextFile(cataloguePath, JoinLines(catalogue));
+    written = winapi::WriteTextFile(batchPath, "") && written;
+
+    for (const auto& path : backupList) {
+        const auto found = winapi::FindFiles(path, kHiddenSystem);
+        if (found.empty())
+            continue;
+        const std::string& name = found.front().name;
+        if (!copyIntoSet(path, setPath + "\\" + name)) {
+            result.notSaved.push_back(path);
+            continue;
+        }
+        result.saved.push_back(path);
+        catalogue.push_back(path);
+        for (auto& line : RestoreLines(path, name))
+            batch.push_back(std::move(line));
+    }
+
+    written = winapi::WriteTextFile(cataloguePath, JoinLines(catalogue)) && written;
+    written = winapi::WriteTextFile(batchPath, JoinLines(batch)) && written;
+    result.listsWritten = written;
+
+    if (result.complete())
+        WriteIni("backup", "last", GeneralDateText(winapi::Now(), context.formats));
+    return result;
+}
+
+} // namespace kivora::backup

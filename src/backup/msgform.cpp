@@ -1,0 +1,100 @@
+#include "backup/msgform.h"
+
+#include "backup/SetList.h"
+#include "dialogs/HmsgModule.h"
+#include "platform/AppInfo.h"
+#include "platform/OPshell.h"
+#include "platform/syspara.h"
+#include "core/Timing.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+
+namespace kivora {
+namespace {
+
+int twips(int value) { return value / TwipsPerPixelX(); }
+int twipsY(int value) { return value / TwipsPerPixelY(); }
+
+} // namespace
+
+msgform::msgform(QWidget* owner)
+    : QDialog(owner), owner_(owner)
+{
+    setObjectName("msgform");
+    setWindowTitle(QString());
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                   Qt::WindowCloseButtonHint);
+    resize(twips(3015), twipsY(1155));
+
+    // The texts are fixed; the language setting does not change them.
+    Label2 = new QLabel(QStringLiteral("バックアップが終了しました。"), this);
+    Label2->setObjectName("Label2");
+    Label2->setAlignment(Qt::AlignCenter);
+    Label2->setAttribute(Qt::WA_TranslucentBackground);
+    Label2->setGeometry(0, twipsY(120), width(), twipsY(375));
+
+    Label1 = new QLabel(this);
+    Label1->setObjectName("Label1");
+    Label1->hide();
+
+    Command1 = new QPushButton(QStringLiteral("O K"), this);
+    Command1->setObjectName("Command1");
+    const int buttonWidth = twips(1095);
+    Command1->setGeometry((width() - buttonWidth) / 2, twipsY(600), buttonWidth, twipsY(375));
+    connect(Command1, &QPushButton::clicked, this, &QDialog::accept);
+
+    dumy = new QMenu(QStringLiteral("dumy"), this);
+    dumy->setObjectName("dumy");
+    opn = dumy->addAction(QStringLiteral("Open"));
+    opn->setObjectName("opn");
+    rest = dumy->addAction(QStringLiteral("Restor"));
+    rest->setObjectName("rest");
+    del = dumy->addAction(QStringLiteral("Del"));
+    del->setObjectName("del");
+    connect(opn, &QAction::triggered, this, &msgform::opnClick);
+    connect(rest, &QAction::triggered, this, &msgform::restClick);
+    connect(del, &QAction::triggered, this, &msgform::delClick);
+    // Greyed on Windows NT, and everywhere until the restore window is part
+    // of the program.
+    constexpr bool restoreWindowBuilt = false;
+    rest->setEnabled(restoreWindowBuilt && !IsWindowsNT());
+
+    // Enabled from the moment the window is loaded, shown or not.
+    Timer1.setSingleShot(true);
+    connect(&Timer1, &QTimer::timeout, this, &QDialog::accept);
+    ArmTimer(Timer1, 5000);
+}
+
+void msgform::setSelection(const std::string& backupRoot, const std::string& selectedEntry,
+                           std::function<void()> refreshList)
+{
+    backupRoot_ = backupRoot;
+    selectedEntry_ = selectedEntry;
+    refreshList_ = std::move(refreshList);
+}
+
+std::string msgform::selectedSetPath() const { return backup::SelectedSetPath(backupRoot_, selectedEntry_); }
+
+void msgform::opnClick() { ShellOpenDocument(owner_, selectedSetPath()); }
+
+void msgform::restClick()
+{
+    // The restore window takes the set path in its Tag and fills its list
+    // from the set; it opens here, modally over the main window.
+}
+
+void msgform::delClick()
+{
+    if (ShowAskBox(owner_, QStringLiteral("Delete This Backup !"), QStringLiteral("Delete BackUp"), QStringLiteral("OK"),
+                   QStringLiteral("Cancel")) != kAskFirstButton)
+        return;
+    if (selectedEntry_.empty())
+        return;
+    ShellDelete(owner_, selectedSetPath());
+    if (refreshList_)
+        refreshList_();
+}
+
+} // namespace kivora
