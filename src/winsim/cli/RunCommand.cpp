@@ -47,7 +47,10 @@ int runRunCommand(Machine& machine, const std::vector<std::string>& args, std::o
         err << "winsim run: not a program: " << text::toUtf8(*path, cp) << "\n";
         return 2;
     }
-    out << "started " << text::toUtf8(*path, cp) << " as task " << task->id << " (" << task->kind << ")\n";
+    if (task->id == 0)
+        out << "ran " << text::toUtf8(*path, cp) << " (" << task->kind << ")\n";
+    else
+        out << "started " << text::toUtf8(*path, cp) << " as task " << task->id << " (" << task->kind << ")\n";
     return 0;
 }
 

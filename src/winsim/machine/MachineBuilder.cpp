@@ -194,6 +194,9 @@ bool MachineBuilder::create(const fs::path& folder, const std::string& os, const
     auto machine = Machine::open(folder, error);
     if (!machine)
         return false;
+    // The installed program's file: the machine runs it as the program.
+    if (machine->files().writeFile(facts.programPath, "WINSIM-PROGRAM kivora\r\n") != kErrorSuccess)
+        return fail("cannot write " + facts.programPath);
     return applyAttributes(*machine, templates / family / "attributes.txt", vars, error);
 }
 

@@ -1,5 +1,6 @@
 #include "winsim/programs/ProgramRunner.h"
 
+#include "winsim/programs/CommandInterpreter.h"
 #include "winsim/programs/MachineVolume.h"
 
 #include "winsim/text/CodePage.h"
@@ -16,6 +17,13 @@ bool isSelfExtractingProgram(const std::string& bytes)
 
 bool runProgramToEnd(Machine& machine, const Task& task)
 {
+    if (task.kind == "batch") {
+        auto run = runBatchFile(machine, task.program, task.commandLine);
+        machine.record("tasks.log", "batch " + text::toUtf8(task.program, machine.codePage()) + (run.ok ? " ran" : " ran with errors"));
+        for (const auto& line : run.output)
+            machine.record("tasks.log", "  " + text::toUtf8(line, machine.codePage()));
+        return true;
+    }
     if (task.kind != "sfx")
         return false;
     // A self-extracting archive unpacks into its own folder and ends.

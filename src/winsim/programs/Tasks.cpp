@@ -65,6 +65,9 @@ std::optional<std::string> programKind(Machine& machine, const std::string& winP
     }
     if (isSelfExtractingProgram(*content))
         return std::string("sfx");
+    // Batch files run in the command interpreter.
+    if (winPath.size() > 4 && text::equalsIgnoreCase(winPath.substr(winPath.size() - 4), ".BAT", machine.codePage()))
+        return std::string("batch");
     return std::nullopt;
 }
 
@@ -98,19 +101,19 @@ std::optional<Task> startTask(Machine& machine, const std::string& programPath, 
     auto kind = programKind(machine, programPath);
     if (!kind)
         return std::nullopt;
-    io::FileLock lock(machine.stateFolder() / "tasks.lock");
-    auto tasks = readTasks(machine);
     Task task;
-    task.id = 1;
-    for (const auto& t : tasks)
-        task.id = std::max(task.id, t.id + 1);
     task.kind = *kind;
     task.program = programPath;
     task.commandLine = parameters;
     task.title = windowTitle(machine, *kind);
-    // Programs that do their work and end at once do not stay as tasks.
+    // Programs that do their work and end at once do not stay as tasks (and
+    // may start others, so no lock is held while they run).
     if (runProgramToEnd(machine, task))
         return task;
+    io::FileLock lock(machine.stateFolder() / "tasks.lock");
+    task.id = 1;
+    for (const auto& t : readTasks(machine))
+        task.id = std::max(task.id, t.id + 1);
     const int cp = machine.codePage();
     std::string line = std::to_string(task.id) + "\t" + task.kind + "\t" + text::toUtf8(task.program, cp) + "\t" +
                        text::toUtf8(task.commandLine, cp) + "\t" + text::toUtf8(task.title, cp) + "\n";
