@@ -93,8 +93,8 @@ TEST(ShortName, CountsDoubleByteCharactersInBytesAndNeverSplitsThem)
     auto name = makeShortName(sjis("新しいフォルダ"), 932, [](const std::string&) { return false; });
     EXPECT_EQ(name, sjis("新しい~1"));
     // Five bytes fit, the sixth would split a character: cut before it.
-    auto odd = makeShortName(sjis("ab新しいフォルダ"), 932, [](const std::string&) { return false; });
-    EXPECT_EQ(odd, sjis("ab新し~1"));
+    auto odd = makeShortName(sjis("a新しいフォルダ"), 932, [](const std::string&) { return false; });
+    EXPECT_EQ(odd, sjis("A新し~1"));
     EXPECT_TRUE(fitsEightDotThree(sjis("資料.TXT"), 932));
 }
 
