@@ -24,13 +24,12 @@ Hive::Hive(const FileSystem& files, const HiveLayout& layout, HiveMount mount)
 {
 }
 
-std::optional<std::filesystem::path> Hive::hostPath()
+std::optional<std::filesystem::path> Hive::hostPath(bool lookAgain)
 {
     // Once found, the file keeps its host name: it is only ever replaced by a
     // rename onto that name. While it is missing the lookup is made afresh,
     // as a copy put back may be spelled in another case.
-    std::error_code ec;
-    if (!host_ || !std::filesystem::exists(*host_, ec))
+    if (!host_ || lookAgain)
         host_ = files_.hostPath(mount_.file);
     return host_;
 }
@@ -60,6 +59,11 @@ long Hive::refresh()
     }
     int error = 0;
     auto stamp = stampOf(*host, &error);
+    if (!stamp && error == ENOENT) {
+        host = hostPath(true);
+        if (host)
+            stamp = stampOf(*host, &error);
+    }
     if (!stamp) {
         if (error != ENOENT) {
             problem_ = "cannot read " + host->string();
@@ -105,7 +109,7 @@ std::string Hive::text() const
 
 long Hive::save()
 {
-    auto host = hostPath();
+    auto host = hostPath(!std::filesystem::exists(host_.value_or(std::filesystem::path())));
     if (!host || !root_) {
         forget();
         return winapi::ERROR_REGISTRY_IO_FAILED;
@@ -134,6 +138,11 @@ std::unique_ptr<KeyNode> Hive::parse(std::string_view text, const HiveLayout& la
     }
     auto root = std::make_unique<KeyNode>(mount.key.back(), layout.codePage());
     KeyNode* current = nullptr;
+    // Hive files list keys parent first, so a key line mostly extends the
+    // one before it: the keys of the last path are kept and only the names
+    // after the part it shares with the new path are looked up.
+    std::vector<std::string> lastNames;
+    std::vector<KeyNode*> lastNodes; // lastNodes[i] is the key of lastNames[0..i]
     for (const RegEdit& edit : parsed.edits) {
         if (edit.kind == RegEdit::Kind::OpenKey || edit.kind == RegEdit::Kind::DeleteKey) {
             auto names = layout.canonical(edit.key);
@@ -144,8 +153,21 @@ std::unique_ptr<KeyNode> Hive::parse(std::string_view text, const HiveLayout& la
             names->erase(names->begin(), names->begin() + static_cast<std::ptrdiff_t>(mount.key.size()));
             current = nullptr;
             if (edit.kind == RegEdit::Kind::OpenKey) {
-                current = &makeKey(*root, *names);
+                std::size_t shared = 0;
+                while (shared < lastNames.size() && shared < names->size() &&
+                       sameName(lastNames[shared], (*names)[shared], layout.codePage()))
+                    ++shared;
+                lastNodes.resize(shared);
+                KeyNode* node = shared ? lastNodes.back() : root.get();
+                for (std::size_t i = shared; i < names->size(); ++i) {
+                    node = &node->childOrNew((*names)[i]);
+                    lastNodes.push_back(node);
+                }
+                lastNames = std::move(*names);
+                current = node;
             } else if (!names->empty()) {
+                lastNames.clear();
+                lastNodes.clear();
                 const std::string last = names->back();
                 names->pop_back();
                 if (KeyNode* parent = findKey(*root, *names))

@@ -53,7 +53,7 @@ private:
         std::timespec modified{}, changed{};
         bool operator==(const Stamp& o) const;
     };
-    std::optional<std::filesystem::path> hostPath();
+    std::optional<std::filesystem::path> hostPath(bool lookAgain = false);
     static std::optional<Stamp> stampOf(const std::filesystem::path& path, int* error);
 
     const FileSystem& files_;

@@ -71,7 +71,7 @@ bool startsWith(const std::vector<std::string>& path, const std::vector<std::str
     if (prefix.size() > path.size())
         return false;
     for (std::size_t i = 0; i < prefix.size(); ++i)
-        if (!text::equalsIgnoreCase(path[i], prefix[i], codePage))
+        if (!sameName(path[i], prefix[i], codePage))
             return false;
     return true;
 }

@@ -1,5 +1,6 @@
 #include "winsim/registry/KeyNode.h"
 
+#include "winsim/registry/KeyPath.h"
 #include "winsim/text/CodePage.h"
 
 #include <algorithm>
@@ -38,7 +39,7 @@ std::vector<const KeyNode*> KeyNode::children() const
 std::vector<RegValue>::iterator KeyNode::findValue(std::string_view name)
 {
     return std::find_if(values_.begin(), values_.end(),
-                        [&](const RegValue& v) { return text::equalsIgnoreCase(v.name, name, codePage_); });
+                        [&](const RegValue& v) { return reg::sameName(v.name, name, codePage_); });
 }
 
 const RegValue* KeyNode::value(std::string_view name) const

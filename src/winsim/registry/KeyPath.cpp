@@ -38,6 +38,24 @@ std::string joinKeyPath(const std::vector<std::string>& names, std::size_t count
     return path;
 }
 
+bool sameName(std::string_view a, std::string_view b, int codePage)
+{
+    if (a.size() != b.size())
+        return false;
+    auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+    for (std::size_t i = 0; i < a.size();) {
+        const std::size_t len = text::charLength(a, i, codePage);
+        if (len == 2) {
+            if (a[i] != b[i] || a[i + 1] != b[i + 1])
+                return false;
+        } else if (upper(a[i]) != upper(b[i])) {
+            return false;
+        }
+        i += len;
+    }
+    return true;
+}
+
 std::string rootLongName(std::string_view name)
 {
     static const std::array<std::pair<const char*, const char*>, 5> roots{{
@@ -49,7 +67,7 @@ std::string rootLongName(std::string_view name)
     }};
     // Root names are ASCII, so any code page compares them alike.
     for (const auto& [longName, shortName] : roots)
-        if (text::equalsIgnoreCase(name, longName, 1252) || text::equalsIgnoreCase(name, shortName, 1252))
+        if (sameName(name, longName, 1252) || sameName(name, shortName, 1252))
             return longName;
     return {};
 }
