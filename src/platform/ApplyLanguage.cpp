@@ -80,7 +80,9 @@ private:
     // are.
     void walkChildren(QObject& parent)
     {
-        for (QObject* child : parent.children()) {
+        // A copy: setting a text or a font must not disturb the iteration.
+        const QObjectList children = parent.children();
+        for (QObject* child : children) {
             if (auto* action = qobject_cast<QAction*>(child)) {
                 applyByKind(*action, KindOf(*action));
             } else if (auto* menu = qobject_cast<QMenu*>(child)) {
