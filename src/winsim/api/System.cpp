@@ -25,9 +25,9 @@ UINT copyOut(const std::string& text, LPSTR buffer, UINT size)
 
 // A handle that stands for this process's access token.
 int tokenTag;
-// Whether this process has enabled its shutdown privilege (Windows NT asks
-// for it before a restart).
-bool shutdownPrivilegeEnabled = false;
+// The machine on which this process has enabled its shutdown privilege
+// (Windows NT asks for it before a restart); null when not enabled.
+const winsim::Machine* shutdownPrivilegeEnabledOn = nullptr;
 
 } // namespace
 
@@ -152,7 +152,8 @@ BOOL AdjustTokenPrivileges(HANDLE token, BOOL disableAll, TOKEN_PRIVILEGES* newS
     }
     bool enabled = !disableAll && newState->PrivilegeCount == 1 && newState->Privileges[0].Luid.LowPart == 19 &&
                    (newState->Privileges[0].Attributes & SE_PRIVILEGE_ENABLED);
-    shutdownPrivilegeEnabled = shutdownPrivilegeEnabled || enabled;
+    if (enabled)
+        shutdownPrivilegeEnabledOn = machine();
     machine()->record("restart.log", std::string("AdjustTokenPrivileges SeShutdownPrivilege ") +
                                          (enabled ? "enabled" : "unchanged"));
     return 1;
@@ -164,7 +165,7 @@ BOOL ExitWindowsEx(UINT flags, DWORD)
 {
     if (!machine())
         return 0;
-    if (machine()->isWindowsNT() && !shutdownPrivilegeEnabled) {
+    if (machine()->isWindowsNT() && shutdownPrivilegeEnabledOn != machine()) {
         SetLastError(1314); // ERROR_PRIVILEGE_NOT_HELD
         machine()->record("restart.log", "ExitWindowsEx refused: shutdown privilege not held");
         return 0;

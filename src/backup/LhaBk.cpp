@@ -1,0 +1,47 @@
+#include "backup/LhaBk.h"
+
+#include "backup/SetCatalogue.h"
+#include "core/Timing.h"
+#include "platform/LhaArchiver.h"
+#include "platform/OPshell.h"
+#include "winsim/api/Files.h"
+
+namespace kivora::backup {
+
+LhaBkResult LhaBk(const std::string& setPath, const std::vector<std::string>& backupList,
+                  const SetWriteContext& context)
+{
+    LhaBkResult result;
+    const std::string catalogue = "\\" + CatalogueName(context.now);
+    const std::string temporaryFolder = setPath + "\\BKLZH";
+    if (!winapi::FileExists(temporaryFolder))
+        winapi::CreateDirectoryA(temporaryFolder.c_str(), nullptr);
+
+    result.written = DoBackup(temporaryFolder, backupList, context);
+
+    // The catalogue stays readable beside the archive.
+    winapi::CopyFileA((temporaryFolder + catalogue).c_str(), (setPath + catalogue).c_str(), 0);
+    winapi::DeleteFileA((temporaryFolder + catalogue).c_str());
+
+    const char q = '"';
+    const int packAnswer =
+        RunUnlha(std::string("a -r2 -x1 -a2 -jss ") + q + setPath + "\\Kivorasfx.lzh" + q + " " + q + temporaryFolder + "\\" + q);
+    WaitWithEvents(200);
+    const int sfxAnswer =
+        RunUnlha(std::string("s -r2 -x1 -a2 -gu1 -jyo ") + q + setPath + "\\Kivorasfx" + q + " " + q + setPath + "\\" + q);
+    WaitWithEvents(200);
+
+    // Only a program that was made whole may replace the copies; otherwise
+    // they stay where they are and nothing of the set is lost.
+    result.packed = packAnswer == 0 && sfxAnswer == 0 && winapi::FileExists(setPath + "\\Kivorasfx.exe");
+    winapi::DeleteFileA((setPath + "\\Kivorasfx.lzh").c_str());
+    if (!result.packed) {
+        winapi::DeleteFileA((setPath + "\\Kivorasfx.exe").c_str()); // an archive missing entries misleads
+        return result;
+    }
+    ShellDelete(nullptr, temporaryFolder + "\\*.*");
+    winapi::RemoveDirectoryA(temporaryFolder.c_str());
+    return result;
+}
+
+} // namespace kivora::backup

@@ -1,0 +1,24 @@
+#pragma once
+// A compressed set: the copies, the catalogue and RESTOR.BAT are written into
+// the set's temporary folder BKLZH, the catalogue moves out beside it, the
+// folder is packed into Kivorasfx.lzh, the archive becomes the program
+// Kivorasfx.exe, and everything else goes. The set then holds exactly
+// yymmdd.txt and Kivorasfx.exe.
+#include "backup/SetWriter.h"
+
+#include <string>
+#include <vector>
+
+namespace kivora::backup {
+
+struct LhaBkResult {
+    SetWriteResult written; // the copying phase, as for a plain set
+    bool packed = false;    // Kivorasfx.exe was made and the copies removed
+};
+
+// When the archiver fails, the copies are not thrown away: they stay in
+// BKLZH (with RESTOR.BAT) and `packed` is false, so the caller can say so.
+LhaBkResult LhaBk(const std::string& setPath, const std::vector<std::string>& backupList,
+                  const SetWriteContext& context);
+
+} // namespace kivora::backup
