@@ -50,10 +50,18 @@ unsigned char upper1252(unsigned char c)
 
 std::string foldName(std::string_view name, int codePage)
 {
-    std::string folded = text::toUpper(name, codePage);
-    if (codePage == 1252)
-        for (char& c : folded)
-            c = static_cast<char>(upper1252(static_cast<unsigned char>(c)));
+    // One pass, no intermediate strings: this runs for every entry of a file
+    // that is parsed and for every name looked up.
+    std::string folded(name);
+    for (std::size_t i = 0; i < folded.size(); ++i) {
+        const auto c = static_cast<unsigned char>(folded[i]);
+        if (i + 1 < folded.size() && text::isLeadByte(c, codePage))
+            ++i; // the trail byte stays as it is
+        else if (c >= 'a' && c <= 'z')
+            folded[i] = static_cast<char>(c - 'a' + 'A');
+        else if (codePage == 1252)
+            folded[i] = static_cast<char>(upper1252(c));
+    }
     return folded;
 }
 
