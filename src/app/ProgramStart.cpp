@@ -1,13 +1,47 @@
 #include "app/ProgramStart.h"
 
+#include "core/CommandLine.h"
+#include "core/kivoraMain.h"
 #include "winsim/machine/MachineLocation.h"
 #include "winsim/text/CodePage.h"
 
 #include <QApplication>
-#include <QLabel>
+#include <cstdlib>
 #include <iostream>
 
 namespace kivora {
+namespace {
+
+bool envSet(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
+// No screen to show the window on: the offscreen platform, or no display at all.
+bool hostHasNoDisplay()
+{
+    if (const char* platform = std::getenv("QT_QPA_PLATFORM"); platform && *platform)
+        return std::string(platform) == "offscreen" || std::string(platform) == "minimal";
+    return !envSet("DISPLAY") && !envSet("WAYLAND_DISPLAY");
+}
+
+// Where a backup set went, for a run that nobody can watch.
+void reportSet(const QString& setPath, bool made)
+{
+    const std::string winPath = setPath.toStdString();
+    std::string host;
+    if (auto* machine = winsim::currentMachine()) {
+        if (auto path = machine->files().hostPath(winsim::text::fromUtf8(winPath, machine->codePage())))
+            host = " (" + path->string() + ")";
+    }
+    if (made)
+        std::cerr << "kivora: backup set written to " << winPath << host << "\n";
+    else
+        std::cerr << "kivora: the backup set " << winPath << " could not be made" << host << "\n";
+}
+
+} // namespace
 
 StartOptions parseStartOptions(const std::vector<std::string>& args)
 {
@@ -49,9 +83,32 @@ int runProgram(int argc, char** argv)
         return 2;
     }
     winsim::setCurrentMachine(machine.get());
+    SetProgramCommandLine(winsim::text::fromUtf8(options.commandLine, machine->codePage()));
+
+    // Without a display the program can still do the jobs that need nobody
+    // at the screen: an automatic backup that ends the program, and the end
+    // of a registry rebuild (its message box closes by itself).
+    const bool headless = hostHasNoDisplay();
+    if (headless) {
+        const std::string& commandLine = ProgramCommandLine();
+        if (!WantsRegfix(commandLine) && !(WantsAuto(commandLine) && WantsClose(commandLine))) {
+            std::cerr << "kivora: no display to show the window on; without one only \"/auto /close\" "
+                         "(or a rebuild's \"/regfix\") can run\n";
+            return 2;
+        }
+        if (!envSet("QT_QPA_PLATFORM"))
+            setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    }
+
     QApplication app(argc, argv);
-    QLabel window(QStringLiteral("Kivora"));
-    window.setObjectName(QStringLiteral("kivoraMain"));
+    kivoraMain window;
+    if (headless) {
+        QObject::connect(&window, &kivoraMain::backupSetWritten, [](const QString& path) { reportSet(path, true); });
+        QObject::connect(&window, &kivoraMain::backupFailed, [](const QString& path) { reportSet(path, false); });
+    }
+    if (window.load() == kivoraMain::LoadOutcome::End)
+        return 0;
+    QObject::connect(&window, &kivoraMain::programEnd, &app, [] { QCoreApplication::exit(0); });
     window.show();
     return app.exec();
 }

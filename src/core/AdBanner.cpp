@@ -1,0 +1,164 @@
+#include "core/AdBanner.h"
+
+#include "core/Timing.h"
+#include "core/Twips.h"
+#include "platform/AppInfo.h"
+#include "platform/OPshell.h"
+#include "winsim/api/Files.h"
+#include "winsim/text/CodePage.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+
+namespace kivora {
+namespace {
+
+constexpr int kStepMs = 3000;
+
+QString toQt(const std::string& bytes) { return QString::fromStdString(winsim::text::toUtf8(bytes, AppCodePage())); }
+
+// The picture the banner shows until the first picture file is loaded.
+QPixmap designPicture()
+{
+    QPixmap picture(320, 200);
+    QPainter p(&picture);
+    QLinearGradient sky(0, 0, 0, 200);
+    sky.setColorAt(0, QColor(40, 90, 170));
+    sky.setColorAt(1, QColor(200, 225, 250));
+    p.fillRect(picture.rect(), sky);
+    p.setPen(Qt::white);
+    QFont font;
+    font.setPixelSize(34);
+    font.setBold(true);
+    p.setFont(font);
+    p.drawText(QRect(0, 110, 320, 60), Qt::AlignCenter, QStringLiteral("Kivora"));
+    return picture;
+}
+
+QFont gothic(double points, bool proportional)
+{
+    QFont font;
+    font.setFamilies(proportional ? QStringList{QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic")}
+                                  : QStringList{QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic")});
+    font.setPointSizeF(points);
+    return font;
+}
+
+} // namespace
+
+AdBanner::AdBanner(QWidget* parent)
+    : QFrame(parent)
+{
+    setObjectName(QStringLiteral("CMframe"));
+    setFrameShape(QFrame::NoFrame);
+    resize(TwipsSize(3135, 2535));
+
+    CMframe1 = new QGroupBox(this);
+    CMframe1->setObjectName(QStringLiteral("CMframe1"));
+    CMframe1->setProperty("Tag", QStringLiteral("10000"));
+    CMframe1->setGeometry(TwipsRect(120, 0, 2895, 2475));
+
+    ImageCM = new QLabel(CMframe1);
+    ImageCM->setObjectName(QStringLiteral("ImageCM"));
+    ImageCM->setGeometry(TwipsRect(60, 180, 2760, 2220));
+    ImageCM->setFrameShape(QFrame::Box);
+    ImageCM->setScaledContents(true);
+    ImageCM->setPixmap(designPicture());
+
+    LabelCM = new QLabel(QStringLiteral("広告募集中"), CMframe1);
+    LabelCM->setObjectName(QStringLiteral("LabelCM"));
+    LabelCM->setGeometry(TwipsRect(1440, 360, 1320, 330));
+    LabelCM->setAlignment(Qt::AlignCenter);
+    LabelCM->setAttribute(Qt::WA_TranslucentBackground);
+    LabelCM->setFont(gothic(11.25, false));
+
+    // The link keeps its look through the window's font changes.
+    Labelhtm = new QLabel(QStringLiteral("詳細は、こちら"), CMframe1);
+    Labelhtm->setObjectName(QStringLiteral("Labelhtm"));
+    Labelhtm->setProperty("Tag", QStringLiteral("CM.htm"));
+    Labelhtm->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline; background: transparent;"));
+    Labelhtm->setFont(gothic(9, true));
+    Labelhtm->setCursor(Qt::PointingHandCursor);
+    Labelhtm->move(TwipsPoint(240, 1920));
+    Labelhtm->adjustSize();
+    Labelhtm->installEventFilter(this);
+
+    cmtext = new QLineEdit(this);
+    cmtext->setObjectName(QStringLiteral("cmtext"));
+    cmtext->setProperty("Tag", QString());
+    cmtext->hide();
+
+    TimerCM.setObjectName(QStringLiteral("TimerCM"));
+    connect(&TimerCM, &QTimer::timeout, this, &AdBanner::SetCM);
+    ArmTimer(TimerCM, kStepMs);
+}
+
+int AdBanner::state() const { return cmtext->property("Tag").toString().toInt(); }
+
+QColor AdBanner::stateColour(int state)
+{
+    static const QColor palette[10] = {{0, 0, 0},     {0, 0, 128},   {0, 128, 0},     {0, 128, 128},   {128, 0, 0},
+                                       {128, 0, 128}, {128, 128, 0}, {192, 192, 192}, {128, 128, 128}, {0, 0, 255}};
+    return palette[((state % 10) + 10) % 10];
+}
+
+void AdBanner::SetCM()
+{
+    const int next = (state() + 1) % 10;
+    cmtext->setProperty("Tag", QString::number(next));
+    QPalette colours = LabelCM->palette();
+    colours.setColor(QPalette::WindowText, stateColour(next));
+    LabelCM->setPalette(colours);
+    const std::string folder = AppPath();
+    switch (next / 2) {
+    case 0:
+        LabelCM->setText(QStringLiteral("実効シェア"));
+        Labelhtm->setProperty("Tag", toQt(folder + "\\shar.htm"));
+        break;
+    case 1:
+        loadPicture("\\cm2.jpg");
+        break;
+    case 2:
+        LabelCM->setText(QStringLiteral("広告募集中"));
+        Labelhtm->setProperty("Tag", toQt(folder + "\\cm.htm"));
+        break;
+    case 3:
+        break;
+    case 4:
+        loadPicture("\\cm1.jpg");
+        break;
+    }
+}
+
+void AdBanner::loadPicture(const char* fileName)
+{
+    const auto bytes = winapi::ReadTextFile(AppPath() + fileName);
+    if (!bytes)
+        return;
+    QPixmap picture;
+    if (picture.loadFromData(reinterpret_cast<const uchar*>(bytes->data()), static_cast<uint>(bytes->size())))
+        ImageCM->setPixmap(picture);
+}
+
+void AdBanner::Labelhtm_Click()
+{
+    const QString target = Labelhtm->property("Tag").toString();
+    ShellOpenDocument(window(), winsim::text::fromUtf8(target.toStdString(), AppCodePage()));
+}
+
+bool AdBanner::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Labelhtm && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        Labelhtm_Click();
+        return true;
+    }
+    return QFrame::eventFilter(watched, event);
+}
+
+} // namespace kivora

@@ -1,0 +1,77 @@
+// Menu commands and option buttons of the main window.
+#include "core/ProgramVersion.h"
+#include "core/QtText.h"
+#include "core/kivoraMain.h"
+#include "platform/AppInfo.h"
+#include "platform/OPshell.h"
+#include "platform/SetStartup.h"
+#include "platform/Texts.h"
+#include "platform/syspara.h"
+#include "restore/regfix.h"
+#include "winsim/api/Files.h"
+
+#include <QAction>
+
+namespace kivora {
+
+void kivoraMain::lung_Click()
+{
+    SetLanguageSetting((LanguageSetting() + 1) % 2);
+    ApplyLanguage(*this, LanguageSetting() * 1000);
+    Cmdcap();
+    update();
+}
+
+void kivoraMain::cmdOP_Click(int index)
+{
+    switch (index) {
+    case 0: rstrct_Click(); break;
+    case 1: regedit_Click(); break;
+    case 2: sysedit_Click(); break;
+    case 3: sfc_Click(); break;
+    default: break; // snapshots, information, Netscape, Outlook Express: not built yet
+    }
+}
+
+void kivoraMain::rstrct_Click()
+{
+    if (RestructCommand(this))
+        endProgram();
+}
+
+void kivoraMain::regedit_Click() { ShellOpenDocument(this, "regedit.exe"); }
+void kivoraMain::sysedit_Click() { ShellOpenDocument(this, "sysedit.exe"); }
+void kivoraMain::sfc_Click() { ShellOpenWithArgs(this, GetSystemDir() + "\\sfc.exe", ""); }
+
+// The first help file of the program folder that exists; none, nothing.
+void kivoraMain::help_Click()
+{
+    for (const char* name : {"\\help.htm", "\\help.txt", "\\readme.txt"}) {
+        const std::string path = AppPath() + name;
+        if (winapi::FileExists(path)) {
+            ShellOpenDocument(this, path);
+            return;
+        }
+    }
+}
+
+// The about program takes name, version and description as three fields
+// separated by slashes.
+void kivoraMain::about_Click()
+{
+    const std::string description =
+        FromQt(QStringLiteral("/レジストリのバックアップをとります。 ＷＩＮＩＮＩ、ＳＹＳＴＥＭＩＮＩ、その他オプションがあります。"));
+    const std::string fields = AppExeName() + "/" + std::to_string(kVersionMajor) + "." + std::to_string(kVersionMinor) +
+                               "." + std::to_string(kVersionRevision) + description;
+    ShellOpenWithArgs(this, AppPath() + "\\about1.exe", fields);
+}
+
+void kivoraMain::startupItem_Click(QAction* item, const char* switches)
+{
+    const bool registered = StartupToggle(switches);
+    for (QAction* other : {atopen, AtRun, Atclose})
+        other->setChecked(false);
+    item->setChecked(registered);
+}
+
+} // namespace kivora

@@ -1,0 +1,229 @@
+#include "dialogs/HMSGform.h"
+
+#include "core/Timing.h"
+#include "core/Twips.h"
+#include "dialogs/HmsgModule.h"
+
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+
+#include <cmath>
+#include <cstdlib>
+
+namespace kivora {
+namespace {
+
+constexpr int kTimeoutMs = 10000;
+
+QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, QRect twips, Qt::Alignment align)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setGeometry(twips);
+    label->setAlignment(align);
+    label->setAttribute(Qt::WA_TranslucentBackground);
+    return label;
+}
+
+QFont japaneseFont(double points)
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"), QStringLiteral("IPAPGothic"),
+                      QStringLiteral("Noto Sans CJK JP")});
+    font.setPointSizeF(points);
+    return font;
+}
+
+} // namespace
+
+HMSGform::HMSGform(QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+{
+    setObjectName(QStringLiteral("HMSGform"));
+    setModal(true);
+    answer_ = kAskTimedOut;
+    buildControls();
+    resize(TwipsSize(3390, 2010));
+    connect(&Timer1, &QTimer::timeout, this, [this] { closeWith(kAskTimedOut); });
+}
+
+void HMSGform::buildControls()
+{
+    Timer1.setObjectName(QStringLiteral("Timer1"));
+    Timer1.setSingleShot(true);
+
+    // The title strip first, so that the caption and signature lie over it.
+    Drg = makeLabel(this, QStringLiteral("Drg"), QString(), TwipsRect(0, 0, 3375, 300), Qt::AlignLeft);
+    Drg->installEventFilter(this);
+
+    Label1[0] = makeLabel(this, QStringLiteral("Label1(0)"), QStringLiteral("Comment"), TwipsRect(120, 600, 3135, 855),
+                          Qt::AlignCenter);
+    Label1[0]->setFont(japaneseFont(11.25));
+    Label1[0]->setWordWrap(true);
+    Label1[1] = makeLabel(this, QStringLiteral("Label1(1)"), QStringLiteral("Caption"), TwipsRect(120, 75, 1695, 255),
+                          Qt::AlignLeft | Qt::AlignVCenter);
+    QPalette captionColours = Label1[1]->palette();
+    captionColours.setColor(QPalette::WindowText, QColor(0xC0, 0xFF, 0xFF));
+    Label1[1]->setPalette(captionColours);
+    // Below the visible area: they only keep the button texts.
+    Label1[2] = makeLabel(this, QStringLiteral("Label1(2)"), QStringLiteral("O K"), TwipsRect(240, 2760, 1215, 255),
+                          Qt::AlignCenter);
+    Label1[3] = makeLabel(this, QStringLiteral("Label1(3)"), QStringLiteral("Cancel"), TwipsRect(240, 3000, 1215, 255),
+                          Qt::AlignCenter);
+
+    Labeltavi = makeLabel(this, QStringLiteral("Labeltavi"), QStringLiteral("TAVI"), TwipsRect(2760, 120, 615, 180),
+                          Qt::AlignCenter);
+    QFont signatureFont;
+    signatureFont.setFamilies({QStringLiteral("MS UI Gothic"), QStringLiteral("IPAPGothic")});
+    signatureFont.setPointSizeF(8.25);
+    Labeltavi->setFont(signatureFont);
+    QPalette signatureColours = Labeltavi->palette();
+    signatureColours.setColor(QPalette::WindowText, palette().color(QPalette::ToolTipBase));
+    Labeltavi->setPalette(signatureColours);
+
+    Frame1 = new QFrame(this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setFrameShape(QFrame::NoFrame);
+    Frame1->setGeometry(TwipsRect(360, 1440, 2655, 495));
+    const char* designTexts[] = {"Yes", "No"};
+    for (int i = 0; i < 2; ++i) {
+        Command1[i] = new QPushButton(QString::fromLatin1(designTexts[i]), Frame1);
+        Command1[i]->setObjectName(QStringLiteral("Command1(%1)").arg(i));
+        Command1[i]->setGeometry(TwipsRect(i * 1440, 0, 1215, 400));
+        Command1[i]->setAutoDefault(false);
+        connect(Command1[i], &QPushButton::clicked, this, [this, i] { closeWith(QString::number(i)); });
+    }
+}
+
+void HMSGform::setRequest(const QString& comment, const QString& caption, const QString& firstButton,
+                          const QString& secondButton)
+{
+    request_ = {comment, caption, firstButton, secondButton};
+    setProperty("Tag", request_.join(QLatin1Char(',')));
+}
+
+// Runs at every activation: the texts go to the labels and the buttons take
+// theirs; a missing second text leaves one button in the middle.
+void HMSGform::Init()
+{
+    // Lines of the request end in CR LF; a label breaks its lines at LF.
+    for (int i = 0; i < 4 && i < request_.size(); ++i)
+        Label1[i]->setText(QString(request_[i]).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    Command1[0]->setText(Label1[2]->text());
+    Command1[1]->setText(Label1[3]->text());
+    if (Label1[3]->text().isEmpty()) {
+        Command1[1]->hide();
+        Command1[0]->move(TwipsToPixelsX(720), Command1[0]->y());
+    }
+    update();
+}
+
+// The comment and the button row follow the window's width.
+void HMSGform::fitToWidth()
+{
+    const double w = width();
+    Label1[0]->setGeometry(static_cast<int>(std::lround(0.05 * w)), Label1[0]->y(),
+                           static_cast<int>(std::lround(0.9 * w)), Label1[0]->height());
+    Frame1->setGeometry(static_cast<int>(std::lround(0.1 * w)), Frame1->y(), static_cast<int>(std::lround(0.8 * w)),
+                        Frame1->height());
+    const double f = Frame1->width();
+    const int buttonWidth = static_cast<int>(std::lround(0.45 * f));
+    Command1[0]->setGeometry(0, 0, buttonWidth, Command1[0]->height());
+    Command1[1]->setGeometry(static_cast<int>(std::lround(0.54 * f)), 0, buttonWidth, Command1[1]->height());
+}
+
+void HMSGform::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    fitToWidth();
+}
+
+void HMSGform::startTimerOnce()
+{
+    // Enabling a running timer does not start its ten seconds again.
+    if (!Timer1.isActive())
+        ArmTimer(Timer1, kTimeoutMs);
+}
+
+bool HMSGform::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate) {
+        Init();
+        startTimerOnce();
+    }
+    return QDialog::event(event);
+}
+
+void HMSGform::showEvent(QShowEvent* event)
+{
+    // Centred over the owner (or the screen when the owner is not shown).
+    QRect area;
+    if (parentWidget() && parentWidget()->isVisible())
+        area = parentWidget()->frameGeometry();
+    else if (QScreen* screen = QGuiApplication::primaryScreen())
+        area = screen->geometry();
+    if (area.isValid())
+        move(area.center() - QPoint(width() / 2, height() / 2));
+    // A platform without window activation (offscreen) still gets its texts and timer.
+    Init();
+    startTimerOnce();
+    QDialog::showEvent(event);
+}
+
+void HMSGform::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const int w = width();
+    const int h = height();
+    auto line = [&p](QColor colour, int x1, int y1, int x2, int y2) {
+        p.setPen(colour);
+        p.drawLine(x1, y1, x2, y2);
+    };
+    // The raised border, outer lines last.
+    line(QColor(80, 80, 80), 1, h - 2, w, h - 2);
+    line(QColor(80, 80, 80), w - 2, 1, w - 2, h);
+    line(QColor(208, 208, 208), 1, 1, w, 1);
+    line(QColor(208, 208, 208), 1, 1, 1, h);
+    line(QColor(16, 16, 16), 0, h - 1, w, h - 1);
+    line(QColor(16, 16, 16), w - 1, 0, w - 1, h);
+    line(QColor(224, 224, 224), 0, 0, w, 0);
+    line(QColor(224, 224, 224), 0, 0, 0, h);
+    // The title strip: a red that fades towards the right.
+    const int d = Drg->height();
+    for (int x = 3; x <= w - 4; ++x)
+        line(QColor(std::abs(255 - x) % 256, 0, 0), x, 2, x, d);
+    line(QColor(224, 224, 224), 3, d, w - 3, d);
+}
+
+bool HMSGform::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Drg) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            dragStart_ = static_cast<QMouseEvent*>(event)->position().toPoint();
+            return true;
+        }
+        if (event->type() == QEvent::MouseMove) {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->buttons() != Qt::NoButton) {
+                move(pos() + mouse->position().toPoint() - dragStart_);
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void HMSGform::closeWith(const QString& answer)
+{
+    Timer1.stop();
+    answer_ = answer;
+    setProperty("Tag", answer);
+    accept();
+}
+
+} // namespace kivora

@@ -1,0 +1,49 @@
+// Tool > RESTRUCT: the questions around scheduling a registry rebuild.
+#include "restore/regfix.h"
+
+#include "dialogs/HmsgModule.h"
+#include "dialogs/StandardDialogs.h"
+#include "platform/AppInfo.h"
+#include "platform/Module_ini.h"
+#include "platform/Texts.h"
+#include "platform/syspara.h"
+#include "winsim/text/CodePage.h"
+
+namespace kivora {
+namespace {
+
+QString text(int number) { return LoadText(number + LanguageOffset()).value_or(QString()); }
+
+// "has not been Restruct yet." or the date of the last rebuild followed by
+// "Restruct is being " (in Japanese the two read as one sentence).
+QString lastRebuildStatus()
+{
+    const std::string done = ReadIni("RegFix", "do");
+    if (done == "no ent")
+        return text(450);
+    return QString::fromStdString(winsim::text::toUtf8(done, AppCodePage())) + text(451);
+}
+
+} // namespace
+
+bool RestructCommand(QWidget* mainWindow)
+{
+    const QString title = QString::fromStdString(winsim::text::toUtf8(AppExeName(), AppCodePage()));
+    if (IsWindowsNT()) {
+        Dialogs().MessageBox(mainWindow, QStringLiteral("Not Support WindowsNT"), title, MB_OK);
+        return false;
+    }
+    if (Dialogs().MessageBox(mainWindow, lastRebuildStatus() + QStringLiteral("\r\n") + text(452), title, MB_OKCANCEL) !=
+        IDOK)
+        return false;
+    if (!SetRegfix(mainWindow))
+        return false; // nothing scheduled, so no restart to ask for
+    const QString answer = ShowAskBox(mainWindow, QStringLiteral("***     ") + text(453) + QStringLiteral("      ***"),
+                                      QStringLiteral("Reboot"), QStringLiteral("OK"), QStringLiteral("Cancel"));
+    if (answer != kAskFirstButton)
+        return false;
+    RebootWindows(2);
+    return true;
+}
+
+} // namespace kivora

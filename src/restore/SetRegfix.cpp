@@ -1,0 +1,88 @@
+// Scheduling the rebuild: the computer stops at DOS at the next start, where
+// a dummy AUTOEXEC.BAT runs the registry checker and then Windows, which
+// starts the program once more with "/regfix". Each step that fails is
+// passed over and the next one runs.
+#include "restore/RegfixFiles.h"
+#include "restore/regfix.h"
+
+#include "core/Timing.h"
+#include "dialogs/HmsgModule.h"
+#include "platform/AppInfo.h"
+#include "platform/Module_ini.h"
+#include "platform/Texts.h"
+#include "platform/syspara.h"
+#include "winsim/api/Files.h"
+
+namespace kivora {
+namespace {
+
+constexpr const char* kDummyAutoexec = "REM  This file is Dumy AUTOEXEC.BAT\r\n"
+                                       "REM  IF ther is AUTOEXEC.RB_ file\r\n"
+                                       "REM  May be error in Rebuilding Registry\r\n"
+                                       "REM  Rename AUTOEXEC.RB_ to AUTOEXEC.BAT\r\n"
+                                       "SCANREG.EXE /FIX\r\n"
+                                       "\r\n"
+                                       "WIN\r\n";
+
+constexpr const char* kDummyConfig = "REM  This file is Dumy CONFIG.SYS\r\n"
+                                     "REM  IF ther is CONFIG.RB_ file\r\n"
+                                     "REM  May be error in Rebuilding Registry\r\n"
+                                     "REM  Rename CONFIG.RB_ to CONFIG.SYS\r\n";
+
+// MSDOS.SYS [Options]: stop at DOS, no start-up picture.
+void stopAtDos(const std::string& msdosSys)
+{
+    const std::string settingsFile = CurrentIniFile();
+    SetCurrentIniFile(msdosSys);
+    WriteIni("Options", "BootGUI", "0");
+    WriteIni("Options", "Logo", "0");
+    SetCurrentIniFile(settingsFile);
+}
+
+void recordRegistrySizes()
+{
+    if (const auto user = regfix::RegistryFileKilobytes("user.dat"))
+        WriteIni("size", "user", std::to_string(*user));
+    if (const auto system = regfix::RegistryFileKilobytes("system.dat"))
+        WriteIni("size", "system", std::to_string(*system));
+}
+
+QString noBootDirectoryText()
+{
+    return LanguageSetting() == 1
+               ? QStringLiteral("起動ドライブが分かりません（レジストリの \"bootdir\" がありません）。再構築は予約しませんでした。")
+               : QStringLiteral("The boot drive is unknown (the registry has no \"bootdir\"). Nothing was scheduled.");
+}
+
+} // namespace
+
+bool SetRegfix(QWidget* owner)
+{
+    if (IsWindowsNT()) {
+        ShowAskBox(owner, QStringLiteral("Not Support WindowsNT"), QStringLiteral("Kivora"), QStringLiteral("OK"), QString());
+        return false;
+    }
+    // Without a boot directory no file name can be formed: schedule nothing.
+    const auto bootDir = RegfixBootDirectory();
+    if (!bootDir) {
+        ShowAskBox(owner, noBootDirectoryText(), QStringLiteral("Kivora"), QStringLiteral("OK"), QString());
+        return false;
+    }
+    regfix::MakeStartupFilesNormal(*bootDir);
+    if (winapi::FileExists(*bootDir + "msdos.rb_"))
+        return true; // already pending: nothing else changes
+
+    for (const auto& pair : regfix::kStartupFiles)
+        winapi::CopyFileA((*bootDir + pair.live).c_str(), (*bootDir + pair.saved).c_str(), 0);
+    LetEventsRun();
+    winapi::DeleteFileA((*bootDir + "autoexec.bat").c_str());
+    winapi::DeleteFileA((*bootDir + "config.sys").c_str());
+    stopAtDos(*bootDir + "msdos.sys");
+    winapi::WriteTextFile(*bootDir + "autoexec.bat", kDummyAutoexec);
+    winapi::WriteTextFile(*bootDir + "config.sys", kDummyConfig);
+    recordRegistrySizes();
+    RegSetString(winapi::HKEY_LOCAL_MACHINE, kRunOnceKey, AppExeName(), AppPath() + "\\" + AppExeName() + " /regfix");
+    return true;
+}
+
+} // namespace kivora
