@@ -1,5 +1,6 @@
 #include "backup/BackupRun.h"
 
+#include "backup/LhaBk.h"
 #include "backup/MachineDateFormat.h"
 #include "backup/SetCode.h"
 #include "backup/SetPath.h"
@@ -78,6 +79,13 @@ QString noSetFolderMessage(const std::string& setPath)
            machineText(setPath);
 }
 
+QString notPackedMessage(const std::string& setPath)
+{
+    return (japanese() ? QStringLiteral("バックアップを圧縮できませんでした。コピーは次のフォルダーにあります。\n")
+                       : QStringLiteral("The backup could not be compressed. The copies are in:\n")) +
+           machineText(setPath + "\\BKLZH");
+}
+
 QString notDeletedMessage(const std::vector<std::string>& paths)
 {
     QString text = japanese() ? QStringLiteral("次の古いバックアップを削除できませんでした。")
@@ -138,11 +146,15 @@ BackupResult RunBackup(const BackupSettings& settings, BackupRunView& view)
     result.setMade = true;
 
     backup::SetWriteContext context{now, backup::MachineDateFormats(), catalogueTexts()};
-    // A compressed set (LHAoption) packs the copies into Kivorasfx.exe here:
-    // the copying goes to the set's BKLZH folder, the catalogue moves out,
-    // the folder is packed and removed. Until the packing step is built, a
-    // compressed set is written as a plain one.
-    const backup::SetWriteResult written = backup::DoBackup(result.setPath, backupList, context);
+    backup::SetWriteResult written;
+    bool packFailed = false;
+    if (settings.compress) {
+        const backup::LhaBkResult packed = backup::LhaBk(result.setPath, backupList, context);
+        written = packed.written;
+        packFailed = !packed.packed;
+    } else {
+        written = backup::DoBackup(result.setPath, backupList, context);
+    }
     result.notSaved = written.notSaved;
     result.allSaved = written.complete();
 
@@ -153,6 +165,8 @@ BackupResult RunBackup(const BackupSettings& settings, BackupRunView& view)
     winapi::MessageBeep(0);
     if (!result.allSaved)
         view.showProblem(notSavedMessage(written.notSaved, written.listsWritten));
+    if (packFailed)
+        view.showProblem(notPackedMessage(result.setPath));
     if (!rotation.notDeleted.empty())
         view.showProblem(notDeletedMessage(rotation.notDeleted));
     if (settings.showMessage)

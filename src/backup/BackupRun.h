@@ -42,7 +42,7 @@ struct BackupSettings {
 
     std::string backupRoot;  // caption of bkfol
     int reserveCount = 5;    // keep (Slider1), 1 to 30
-    bool compress = false;   // LHAoption; the packing step is not built yet
+    bool compress = false;   // LHAoption: the set becomes Kivorasfx.exe beside its catalogue
     bool showMessage = true; // showmessege: the completion message after the run
     bool autoClose = false;  // AutoClose
     std::string commandLine; // the Windows command line ("close" ends the program)

@@ -19,8 +19,10 @@ std::string SetCodeText(std::int64_t minutes)
     // The low 32 bits are the two's-complement form of the 32-bit number.
     char hex[16];
     std::snprintf(hex, sizeof hex, "%X", static_cast<unsigned>(static_cast<std::uint32_t>(minutes)));
+    // The last six characters, or all when there are fewer: before
+    // 1999-01-01 00:16 the code has only five.
     std::string padded = std::string("0000") + hex;
-    return padded.substr(padded.size() - 6);
+    return padded.size() > 6 ? padded.substr(padded.size() - 6) : padded;
 }
 
 std::optional<std::uint32_t> ParseSetCode(std::string_view name)

@@ -25,7 +25,8 @@ inline constexpr std::int64_t kFutureTolerance = 1440;
 std::int64_t MinutesSinceEpoch(std::time_t machineTime);
 
 // The six characters of the code of a minute count: the count as a 32-bit
-// signed number, in hexadecimal, "0000" put in front, the last six kept.
+// signed number, in hexadecimal, "0000" put in front, the last six kept
+// (five for the first sixteen minutes, which have one hex digit).
 std::string SetCodeText(std::int64_t minutes);
 
 // The code in the last six characters of a name; nullopt when they are not

@@ -14,6 +14,12 @@ constexpr winapi::DWORD kHiddenSystem = winapi::FILE_ATTRIBUTE_HIDDEN | winapi::
 // live file whatever happens. A copy counts only when it is whole: the copy
 // service flushes it and checks its length, and the length is checked here
 // once more against the live file.
+std::function<void(const std::string&)>& beforeCopyHook()
+{
+    static std::function<void(const std::string&)> hook;
+    return hook;
+}
+
 bool copyIntoSet(const std::string& livePath, const std::string& copyPath)
 {
     const auto remembered = winapi::FsoGetAttributes(livePath);
@@ -21,6 +27,8 @@ bool copyIntoSet(const std::string& livePath, const std::string& copyPath)
     // A copy left read-only in the folder (a second run in the same minute) would refuse the new one.
     if (winapi::FileExists(copyPath))
         winapi::FsoSetAttributes(copyPath, 0);
+    if (beforeCopyHook())
+        beforeCopyHook()(livePath);
     bool saved = winapi::CopyFileA(livePath.c_str(), copyPath.c_str(), 0) != 0;
     if (saved) {
         const auto liveLength = winapi::FileLength(livePath);
@@ -32,6 +40,8 @@ bool copyIntoSet(const std::string& livePath, const std::string& copyPath)
 }
 
 } // namespace
+
+void SetBeforeCopyHook(std::function<void(const std::string&)> hook) { beforeCopyHook() = std::move(hook); }
 
 SetWriteResult DoBackup(const std::string& setPath, const std::vector<std::string>& backupList,
                         const SetWriteContext& context)
@@ -48,8 +58,8 @@ SetWriteResult DoBackup(const std::string& setPath, const std::vector<std::strin
     std::vector<std::string> batch;
     // Both files are replaced at the start, so a run that stops half-way
     // leaves no catalogue of an older run beside the new copies.
-    bool written = winapi::WriteTextFile(cataloguePath, JoinLines(catalogue));
-    written = winapi::WriteTextFile(batchPath, "") && written;
+    winapi::WriteTextFile(cataloguePath, JoinLines(catalogue));
+    winapi::WriteTextFile(batchPath, "");
 
     for (const auto& path : backupList) {
         const auto found = winapi::FindFiles(path, kHiddenSystem);
@@ -66,9 +76,8 @@ SetWriteResult DoBackup(const std::string& setPath, const std::vector<std::strin
             batch.push_back(std::move(line));
     }
 
-    written = winapi::WriteTextFile(cataloguePath, JoinLines(catalogue)) && written;
-    written = winapi::WriteTextFile(batchPath, JoinLines(batch)) && written;
-    result.listsWritten = written;
+    const bool catalogueWritten = winapi::WriteTextFile(cataloguePath, JoinLines(catalogue));
+    result.listsWritten = winapi::WriteTextFile(batchPath, JoinLines(batch)) && catalogueWritten;
 
     if (result.complete())
         WriteIni("backup", "last", GeneralDateText(winapi::Now(), context.formats));

@@ -5,6 +5,7 @@
 #include "backup/MachineDateFormat.h"
 
 #include <ctime>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,5 +30,9 @@ struct SetWriteResult {
 // its attributes back and stays out of the catalogue and RESTOR.BAT.
 SetWriteResult DoBackup(const std::string& setPath, const std::vector<std::string>& backupList,
                         const SetWriteContext& context);
+
+// Test seam: called with each live file's path just before its copy starts,
+// so that a test can arm winsim's write fault for exactly that copy.
+void SetBeforeCopyHook(std::function<void(const std::string&)> hook);
 
 } // namespace kivora::backup
