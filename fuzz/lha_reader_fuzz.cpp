@@ -2,12 +2,18 @@
 // all levels, the search past a program stub, the -lh5- family decoder
 // and the path checks. Inputs starting with "RAW" go straight to the
 // decoder: byte 3 picks the method, bytes 4-5 the unpacked size.
+//
+// Names are read both as Western (1252) and as Shift-JIS (932) bytes. An
+// entry the path check lets through must, once joined below a destination
+// and split again the way a Volume splits it, stay below that destination.
 #include <lha/archive.h>
 
 #include "entry_safety.h"
+#include "win_path.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 namespace {
 
@@ -26,6 +32,16 @@ void fuzzDecoder(const std::uint8_t* data, std::size_t size) {
     }
 }
 
+void checkSafeEntryStaysInside(const lha::ArchiveEntry& entry, int codePage) {
+    if (!lha::detail::unsafeReason(entry, codePage).empty()) return;
+    std::string target = "D:\\Dest";
+    for (const std::string& piece : entry.components) target = lha::detail::joinPath(target, piece, codePage);
+    const std::vector<std::string> parts = lha::detail::splitPath(target, codePage);
+    if (parts.size() < 3 || parts[0] != "D:" || parts[1] != "Dest") std::abort();
+    for (std::size_t i = 2; i < parts.size(); ++i)
+        if (parts[i] == ".." || parts[i] == "." || parts[i].find(':') != std::string::npos) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -34,9 +50,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const std::span<const std::uint8_t> image(data, size);
+    for (const int codePage : {1252, 932}) {
+        for (const lha::ArchiveEntry& entry : lha::listArchive(image, codePage).entries)
+            checkSafeEntryStaysInside(entry, codePage);
+    }
     const lha::Listing listing = lha::listArchive(image);
     for (const lha::ArchiveEntry& entry : listing.entries) {
-        (void)lha::detail::unsafeReason(entry);
         (void)entry.path();
         if (entry.isFolder || entry.originalSize > kMaxUnpacked) continue;
         try {

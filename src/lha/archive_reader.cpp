@@ -38,7 +38,7 @@ std::size_t findArchiveStart(std::span<const std::uint8_t> image) {
     throw FormatError("no LHA header found");
 }
 
-Listing listArchive(std::span<const std::uint8_t> image) {
+Listing listArchive(std::span<const std::uint8_t> image, int codePage) {
     Listing listing;
     std::size_t offset = 0;
     try {
@@ -50,7 +50,7 @@ Listing listArchive(std::span<const std::uint8_t> image) {
     while (offset < image.size() && image[offset] != 0) {
         ArchiveEntry entry;
         try {
-            entry = detail::decodeHeader(image, offset);
+            entry = detail::decodeHeader(image, offset, codePage);
         } catch (const FormatError& e) {
             listing.error = "entry " + std::to_string(listing.entries.size() + 1) + " at offset " +
                             std::to_string(offset) + ": " + e.what();

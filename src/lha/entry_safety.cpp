@@ -1,40 +1,63 @@
 #include "entry_safety.h"
 
+#include "win_path.h"
+
 #include <string_view>
 
 namespace lha::detail {
 namespace {
 
-// Also looks inside a piece for "..": a Volume that splits on backslashes
-// byte by byte would otherwise see one.
-bool hidesParentReference(std::string_view piece) {
-    std::size_t start = 0;
-    while (start <= piece.size()) {
-        const std::size_t cut = piece.find_first_of("\\/", start);
-        const std::string_view part = piece.substr(start, cut == std::string_view::npos ? std::string_view::npos : cut - start);
-        if (part == ".." || part == ".") return true;
-        if (cut == std::string_view::npos) break;
-        start = cut + 1;
+bool forbiddenInName(unsigned char byte) {
+    return byte < 0x20 || byte == '/' || byte == '<' || byte == '>' || byte == '"' || byte == '|' || byte == '?' ||
+           byte == '*';
+}
+
+// Second bytes of double-byte characters all lie at 0x40 or above; anything
+// lower after a lead byte (a control character, '.', '/', ':') is no
+// character of the code page and might be read differently elsewhere.
+bool validSecondByte(unsigned char byte) { return byte >= 0x40 && byte != 0x7F && byte != 0xFF; }
+
+// Checks one piece character by character. Also looks inside it for "..":
+// the Volume splits at backslashes that are characters of their own, so
+// "..\\..\\x" in one piece would otherwise climb out.
+std::string pieceProblem(std::string_view piece, int codePage) {
+    bool colon = false, forbidden = false, parent = false;
+    std::size_t partStart = 0;
+    for (std::size_t i = 0; i <= piece.size();) {
+        if (i == piece.size() || piece[i] == '\\' || piece[i] == '/') {
+            const std::string_view part = piece.substr(partStart, i - partStart);
+            parent = parent || part == ".." || part == ".";
+            forbidden = forbidden || (i < piece.size() && piece[i] == '/');
+            partStart = ++i;
+            continue;
+        }
+        const auto byte = static_cast<unsigned char>(piece[i]);
+        if (isLeadByte(byte, codePage)) {
+            if (i + 1 >= piece.size() || !validSecondByte(static_cast<unsigned char>(piece[i + 1])))
+                return "broken double-byte character in a name";
+            i += 2;
+            continue;
+        }
+        colon = colon || byte == ':';
+        forbidden = forbidden || forbiddenInName(byte);
+        ++i;
     }
-    return false;
+    if (colon) return "drive letter or stream name in path";
+    if (parent) return "path refers to a parent folder";
+    if (piece.front() == '\\' || piece.front() == '/') return "absolute path";
+    if (forbidden) return "character not allowed in a file name";
+    return {};
 }
 
 }  // namespace
 
-std::string unsafeReason(const ArchiveEntry& entry) {
+std::string unsafeReason(const ArchiveEntry& entry, int codePage) {
     if (entry.isSymlink) return "symbolic links are not extracted";
     if (entry.components.empty()) return "entry has no name";
     if (entry.components.front().empty()) return "absolute path";
     for (const std::string& piece : entry.components) {
         if (piece.empty()) return "empty path piece";
-        if (piece.find(':') != std::string::npos) return "drive letter or stream name in path";
-        if (hidesParentReference(piece)) return "path refers to a parent folder";
-        if (piece.front() == '\\' || piece.front() == '/') return "absolute path";
-        for (char c : piece) {
-            const auto byte = static_cast<unsigned char>(c);
-            if (byte < 0x20 || c == '/' || c == '<' || c == '>' || c == '"' || c == '|' || c == '?' || c == '*')
-                return "character not allowed in a file name";
-        }
+        if (std::string reason = pieceProblem(piece, codePage); !reason.empty()) return reason;
     }
     return {};
 }

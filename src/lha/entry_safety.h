@@ -9,6 +9,9 @@ namespace lha::detail {
 
 // Empty when the entry's path stays inside the destination; otherwise why
 // it is refused (".." piece, absolute path, drive letter, link, ...).
-std::string unsafeReason(const ArchiveEntry& entry);
+// Pieces are read character by character in `codePage`, the code page the
+// destination Volume splits paths with, so the check sees the same
+// separators the Volume will.
+std::string unsafeReason(const ArchiveEntry& entry, int codePage);
 
 }  // namespace lha::detail

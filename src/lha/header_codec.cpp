@@ -1,6 +1,7 @@
 #include "header_codec.h"
 
 #include "dos_time.h"
+#include "win_path.h"
 
 #include <string>
 
@@ -38,8 +39,10 @@ private:
 };
 
 // Path pieces of a stored name. An empty first piece is kept: it marks an
-// absolute path, which extraction refuses.
-void appendComponents(std::vector<std::string>& out, const std::string& path, bool anySeparator) {
+// absolute path, which extraction refuses. 0xFF is never part of a
+// character in any code page, so it separates wherever it stands; '\\' and
+// '/' separate only where a character begins.
+void appendComponents(std::vector<std::string>& out, const std::string& path, bool anySeparator, int codePage) {
     std::string piece;
     bool first = out.empty();
     auto flush = [&](bool atEnd) {
@@ -47,14 +50,17 @@ void appendComponents(std::vector<std::string>& out, const std::string& path, bo
         piece.clear();
         first = false;
     };
-    for (char ch : path) {
-        const auto byte = static_cast<std::uint8_t>(ch);
-        const bool separator = byte == 0xFF || (anySeparator && (ch == '\\' || ch == '/'));
-        if (separator) {
+    for (std::size_t i = 0; i < path.size();) {
+        const char ch = path[i];
+        if (static_cast<std::uint8_t>(ch) == 0xFF || (anySeparator && (ch == '\\' || ch == '/'))) {
             flush(false);
-        } else {
-            piece.push_back(ch);
+            ++i;
+            continue;
         }
+        std::size_t n = charLength(path, i, codePage);
+        if (n == 2 && static_cast<std::uint8_t>(path[i + 1]) == 0xFF) n = 1;  // a lead byte cut short by a separator
+        piece.append(path, i, n);
+        i += n;
     }
     if (!piece.empty()) flush(true);
 }
@@ -100,17 +106,26 @@ std::size_t readExtensions(const Reader& in, std::size_t cursor, std::uint32_t n
     return cursor;
 }
 
-void finishEntry(ArchiveEntry& entry, const std::string& baseName, const Extensions& ext, bool anySeparator) {
-    if (!ext.directory.empty()) appendComponents(entry.components, ext.directory, true);
-    appendComponents(entry.components, ext.hasName ? ext.name : baseName, anySeparator);
+// True when `name` holds '|' as a character of its own: Unix tools store a
+// link as a folder entry "name|target". A Shift-JIS second byte 0x7C is no bar.
+bool hasLinkBar(std::string_view name, int codePage) {
+    for (std::size_t i = 0; i < name.size(); i += charLength(name, i, codePage))
+        if (name[i] == '|') return true;
+    return false;
+}
+
+void finishEntry(ArchiveEntry& entry, const std::string& baseName, const Extensions& ext, bool anySeparator,
+                 int codePage) {
+    if (!ext.directory.empty()) appendComponents(entry.components, ext.directory, true, codePage);
+    appendComponents(entry.components, ext.hasName ? ext.name : baseName, anySeparator, codePage);
     if (ext.attributes >= 0) entry.attributes = static_cast<std::uint8_t>(ext.attributes);
     entry.isFolder = entry.methodId == "-lhd-";
     const bool unixLink = ext.unixMode >= 0 && (ext.unixMode & 0xF000) == 0xA000;
     const std::string& stored = ext.hasName ? ext.name : baseName;
-    entry.isSymlink = unixLink || (entry.isFolder && stored.find('|') != std::string::npos);
+    entry.isSymlink = unixLink || (entry.isFolder && hasLinkBar(stored, codePage));
 }
 
-ArchiveEntry decodeLevel01(std::span<const std::uint8_t> image, std::size_t offset, int level) {
+ArchiveEntry decodeLevel01(std::span<const std::uint8_t> image, std::size_t offset, int level, int codePage) {
     Reader in(image, image.size());
     const std::size_t baseSize = static_cast<std::size_t>(in.u8(offset)) + 2;
     in.need(offset + baseSize, "base header");
@@ -144,11 +159,11 @@ ArchiveEntry decodeLevel01(std::span<const std::uint8_t> image, std::size_t offs
         entry.packedSize -= extSize;
     }
     entry.dataOffset = dataOffset;
-    finishEntry(entry, name, ext, true);
+    finishEntry(entry, name, ext, true, codePage);
     return entry;
 }
 
-ArchiveEntry decodeLevel2(std::span<const std::uint8_t> image, std::size_t offset) {
+ArchiveEntry decodeLevel2(std::span<const std::uint8_t> image, std::size_t offset, int codePage) {
     Reader whole(image, image.size());
     const std::size_t headerSize = whole.u16(offset);
     if (headerSize < 26) throw FormatError("header is too short");
@@ -176,7 +191,7 @@ ArchiveEntry decodeLevel2(std::span<const std::uint8_t> image, std::size_t offse
         if (crc != stored) throw FormatError("header CRC mismatch");
     }
     entry.dataOffset = offset + headerSize;
-    finishEntry(entry, std::string(), ext, false);
+    finishEntry(entry, std::string(), ext, false, codePage);
     return entry;
 }
 
@@ -303,15 +318,15 @@ Bytes encodeLevel01(const ArchiveEntry& entry, int level) {
 
 }  // namespace
 
-ArchiveEntry decodeHeader(std::span<const std::uint8_t> image, std::size_t offset) {
+ArchiveEntry decodeHeader(std::span<const std::uint8_t> image, std::size_t offset, int codePage) {
     Reader in(image, image.size());
     in.need(offset + 22, "fixed fields");
     if (image[offset + 2] != '-' || image[offset + 6] != '-') throw FormatError("not an LHA header (bad method field)");
     const int level = image[offset + 20];
     switch (level) {
     case 0:
-    case 1: return decodeLevel01(image, offset, level);
-    case 2: return decodeLevel2(image, offset);
+    case 1: return decodeLevel01(image, offset, level, codePage);
+    case 2: return decodeLevel2(image, offset, codePage);
     default: throw FormatError("unsupported header level " + std::to_string(level));
     }
 }
@@ -321,7 +336,7 @@ bool looksLikeHeader(std::span<const std::uint8_t> image, std::size_t offset) {
     const std::uint8_t* h = image.data() + offset;
     if (h[2] != '-' || h[3] != 'l' || (h[4] != 'h' && h[4] != 'z') || h[6] != '-' || h[20] > 2) return false;
     try {
-        decodeHeader(image, offset);
+        decodeHeader(image, offset, 1252);  // names do not decide whether a header is valid
         return true;
     } catch (const FormatError&) {
         return false;

@@ -20,8 +20,11 @@ constexpr std::uint8_t UnixMode = 0x50;
 constexpr std::uint8_t kOsId = 'W';  // Windows NT family: attributes are DOS bits, names keep their case
 
 // Parses the header starting at `offset`. Throws FormatError saying what is
-// wrong. The entry's packedSize is the size of the data alone.
-ArchiveEntry decodeHeader(std::span<const std::uint8_t> image, std::size_t offset);
+// wrong. The entry's packedSize is the size of the data alone. Level-0/1
+// names are split at backslashes that are characters of their own in
+// `codePage` (a Shift-JIS second byte 0x5C is part of the name), at '/'
+// and at 0xFF; directory extended headers are split at 0xFF only.
+ArchiveEntry decodeHeader(std::span<const std::uint8_t> image, std::size_t offset, int codePage);
 
 // Cheap test used when searching past a program stub.
 bool looksLikeHeader(std::span<const std::uint8_t> image, std::size_t offset);

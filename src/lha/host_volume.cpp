@@ -77,7 +77,7 @@ private:
 
 }  // namespace
 
-HostVolume::HostVolume(std::string rootFolder) : root_(std::move(rootFolder)) {
+HostVolume::HostVolume(std::string rootFolder, int codePage) : root_(std::move(rootFolder)), codePage_(codePage) {
     while (root_.size() > 1 && root_.back() == '/') root_.pop_back();
 }
 
@@ -86,7 +86,7 @@ std::string HostVolume::hostPath(std::string_view path) const {
     std::string normalized(path);
     for (char& c : normalized)
         if (c == '/') c = '\\';
-    auto parts = detail::splitPath(normalized);
+    auto parts = detail::splitPath(normalized, codePage_);
     for (std::size_t i = 0; i < parts.size(); ++i) {
         std::string part = parts[i];
         if (i == 0 && part.size() == 2 && part[1] == ':') part = part.substr(0, 1);
@@ -103,7 +103,7 @@ std::optional<FileInfo> HostVolume::stat(std::string_view path) {
         if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
         fail("cannot examine", host);
     }
-    return describe(std::string(detail::lastComponent(detail::normalizePath(path))), st);
+    return describe(std::string(detail::lastComponent(detail::normalizePath(path, codePage_), codePage_)), st);
 }
 
 std::vector<FileInfo> HostVolume::list(std::string_view folder) {

@@ -17,10 +17,10 @@ struct Candidate {
 class Packer {
 public:
     Packer(Volume& volume, std::string archivePath, const PackOptions& options)
-        : volume_(volume), archivePath_(std::move(archivePath)), options_(options) {}
+        : volume_(volume), codePage_(volume.codePage()), archivePath_(std::move(archivePath)), options_(options) {}
 
     PackReport run(const std::vector<std::string>& sources) {
-        for (const std::string& source : sources) collect(detail::normalizePath(source));
+        for (const std::string& source : sources) collect(detail::normalizePath(source, codePage_));
 
         ArchiveBuilder builder(options_.method, options_.headerLevel);
         if (!keepExistingEntries(builder)) return report_;
@@ -55,9 +55,9 @@ private:
     }
 
     void collect(const std::string& source) {
-        const std::string_view last = detail::lastComponent(source);
+        const std::string_view last = detail::lastComponent(source, codePage_);
         if (detail::hasWildcard(last)) {
-            addFolderContents(detail::parentPath(source), {}, std::string(last));
+            addFolderContents(detail::parentPath(source, codePage_), {}, std::string(last));
             return;
         }
         const auto info = volume_.stat(source);
@@ -78,15 +78,15 @@ private:
         std::sort(entries.begin(), entries.end(), [](const FileInfo& a, const FileInfo& b) { return a.name < b.name; });
         for (const FileInfo& entry : entries) {
             if (!options_.includeHiddenSystem && (entry.attributes & (attr::Hidden | attr::System))) continue;
-            const std::string path = detail::joinPath(folder, entry.name);
-            if (detail::equalsIgnoreCase(path, archivePath_)) continue;
+            const std::string path = detail::joinPath(folder, entry.name, codePage_);
+            if (detail::equalsIgnoreCase(path, archivePath_, codePage_)) continue;
             std::vector<std::string> components = options_.keepPaths ? prefix : std::vector<std::string>{};
             components.push_back(entry.name);
             if (entry.isFolder) {
                 if (!options_.recurse) continue;
                 if (options_.keepPaths) addCandidate(path, components, entry);
                 addFolderContents(path, options_.keepPaths ? components : prefix, pattern);
-            } else if (detail::matchWildcard(pattern, entry.name)) {
+            } else if (detail::matchWildcard(pattern, entry.name, codePage_)) {
                 addCandidate(path, components, entry);
             }
         }
@@ -99,7 +99,7 @@ private:
     bool replaced(const ArchiveEntry& old) const {
         const std::string oldPath = old.path();
         return std::any_of(candidates_.begin(), candidates_.end(),
-                           [&](const Candidate& c) { return detail::equalsIgnoreCase(pathOf(c.components), oldPath); });
+                           [&](const Candidate& c) { return detail::equalsIgnoreCase(pathOf(c.components), oldPath, codePage_); });
     }
 
     // Carries over entries of an existing archive that are not replaced.
@@ -107,7 +107,7 @@ private:
         if (!volume_.stat(archivePath_)) return true;
         const Bytes old = volume_.readAll(archivePath_);
         if (old.empty()) return true;
-        const Listing listing = listArchive(old);
+        const Listing listing = listArchive(old, codePage_);
         if (!listing.error.empty()) {
             report_.problems.push_back("existing archive is damaged, left unchanged: " + listing.error);
             return false;
@@ -118,6 +118,7 @@ private:
     }
 
     Volume& volume_;
+    int codePage_;
     std::string archivePath_;
     const PackOptions& options_;
     PackReport report_;
@@ -128,7 +129,7 @@ private:
 
 PackReport addToArchive(Volume& volume, std::string_view archivePath, const std::vector<std::string>& sources,
                         const PackOptions& options) {
-    return Packer(volume, detail::normalizePath(archivePath), options).run(sources);
+    return Packer(volume, detail::normalizePath(archivePath, volume.codePage()), options).run(sources);
 }
 
 }  // namespace lha

@@ -27,7 +27,8 @@ Bytes makeSelfExtracting(std::span<const std::uint8_t> archive) {
 }
 
 ExtractReport extractSelf(Volume& volume, std::string_view exePath) {
-    const std::string path = detail::normalizePath(exePath);
+    const int codePage = volume.codePage();
+    const std::string path = detail::normalizePath(exePath, codePage);
     const Bytes program = volume.readAll(path);
     ExtractOptions options;
     if (!isSelfExtracting(program)) {
@@ -37,7 +38,7 @@ ExtractReport extractSelf(Volume& volume, std::string_view exePath) {
         return report;
     }
     return extractImage(volume, std::span<const std::uint8_t>(program).subspan(kSfxStubSize),
-                        detail::parentPath(path), options);
+                        detail::parentPath(path, codePage), options);
 }
 
 }  // namespace lha

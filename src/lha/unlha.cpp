@@ -58,8 +58,8 @@ Settings readSwitches(const Command& command) {
 
 // "C:\\SET\\Kivorasfx" names "C:\\SET\\Kivorasfx.lzh".
 std::string archiveName(Volume& volume, const std::string& given) {
-    const std::string path = detail::normalizePath(given);
-    if (detail::lastComponent(path).find('.') != std::string_view::npos) return path;
+    const std::string path = detail::normalizePath(given, volume.codePage());
+    if (detail::lastComponent(path, volume.codePage()).find('.') != std::string_view::npos) return path;
     if (volume.stat(path)) return path;
     return path + ".lzh";
 }
@@ -95,11 +95,12 @@ int runExtract(Volume& volume, const Command& command, const Settings& s, std::s
     ExtractOptions options;
     options.testOnly = testOnly;
     options.keepPaths = command.verb == 'x' ? s.keepPaths != 0 : s.keepPaths > 0;
-    std::string dest = detail::parentPath(archive);
+    const int codePage = volume.codePage();
+    std::string dest = detail::parentPath(archive, codePage);
     bool haveDest = false;
     for (std::size_t i = 1; i < command.arguments.size(); ++i) {
         const std::string& arg = command.arguments[i];
-        bool isFolder = !haveDest && !arg.empty() && arg.back() == '\\';
+        bool isFolder = !haveDest && detail::endsWithSeparator(arg, codePage);
         if (!haveDest && !isFolder && !detail::hasWildcard(arg)) {
             const auto info = volume.stat(arg);
             isFolder = info && info->isFolder;
@@ -117,7 +118,7 @@ int runExtract(Volume& volume, const Command& command, const Settings& s, std::s
 
 int runList(Volume& volume, const Command& command, const Settings& s, std::string& output) {
     const Bytes image = volume.readAll(archiveName(volume, command.arguments[0]));
-    const Listing listing = listArchive(image);
+    const Listing listing = listArchive(image, volume.codePage());
     output += "    packed   original method  crc   date       time     name\n";
     for (const ArchiveEntry& e : listing.entries) {
         char line[160];
@@ -133,14 +134,15 @@ int runList(Volume& volume, const Command& command, const Settings& s, std::stri
 
 int runMakeSelfExtracting(Volume& volume, const Command& command, const Settings& s, std::string& output) {
     const std::string archive = archiveName(volume, command.arguments[0]);
-    std::string folder = detail::parentPath(archive);
-    if (command.arguments.size() > 1) folder = detail::normalizePath(command.arguments[1]);
-    std::string base(detail::lastComponent(archive));
+    const int codePage = volume.codePage();
+    std::string folder = detail::parentPath(archive, codePage);
+    if (command.arguments.size() > 1) folder = detail::normalizePath(command.arguments[1], codePage);
+    std::string base(detail::lastComponent(archive, codePage));
     if (const auto dot = base.rfind('.'); dot != std::string::npos) base.resize(dot);
-    const std::string exe = detail::joinPath(folder, base + ".exe");
+    const std::string exe = detail::joinPath(folder, base + ".exe", codePage);
 
     const Bytes image = volume.readAll(archive);
-    const Listing listing = listArchive(image);
+    const Listing listing = listArchive(image, codePage);
     if (!listing.error.empty()) return finish(output, s, {}, {listing.error}, true);
     const std::size_t start = findArchiveStart(image);
     const Bytes program = makeSelfExtracting(std::span<const std::uint8_t>(image).subspan(start));

@@ -1,25 +1,32 @@
 // kivora-lha: runs one archiver command on host files.
 //
-//   kivora-lha [-C ROOT] COMMAND [SWITCHES] ARCHIVE [PATHS...]
+//   kivora-lha [-C ROOT] [-P CODEPAGE] COMMAND [SWITCHES] ARCHIVE [PATHS...]
 //
 // The arguments form the same command line the program hands to Unlha().
 // Host paths starting with '/' are turned into volume paths (slashes become
 // backslashes); ROOT (default "/") is the host folder the volume starts at.
+// CODEPAGE (default 1252) is the code page names are in, e.g. 932.
 #include <lha/host_volume.h>
 #include <lha/unlha.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 int main(int argc, char** argv) {
     std::string root = "/";
+    int codePage = 1252;
     int first = 1;
-    if (argc > 2 && std::string(argv[1]) == "-C") {
-        root = argv[2];
-        first = 3;
+    while (argc - first > 1 && (std::string(argv[first]) == "-C" || std::string(argv[first]) == "-P")) {
+        if (argv[first][1] == 'C') {
+            root = argv[first + 1];
+        } else {
+            codePage = std::atoi(argv[first + 1]);
+        }
+        first += 2;
     }
     if (argc - first < 2) {
-        std::fprintf(stderr, "usage: kivora-lha [-C ROOT] COMMAND [SWITCHES] ARCHIVE [PATHS...]\n");
+        std::fprintf(stderr, "usage: kivora-lha [-C ROOT] [-P CODEPAGE] COMMAND [SWITCHES] ARCHIVE [PATHS...]\n");
         return lha::exitcode::BadCommandLine;
     }
     std::string line;
@@ -31,7 +38,7 @@ int main(int argc, char** argv) {
         if (!line.empty()) line.push_back(' ');
         line += (i == first || arg[0] == '-') ? arg : "\"" + arg + "\"";
     }
-    lha::HostVolume volume(root);
+    lha::HostVolume volume(root, codePage);
     std::string output;
     const int code = lha::Unlha(volume, line, output);
     std::fputs(output.c_str(), code == 0 ? stdout : stderr);

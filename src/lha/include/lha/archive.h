@@ -40,7 +40,10 @@ struct Listing {
 // a self-extracting program. Throws FormatError when there is none.
 std::size_t findArchiveStart(std::span<const std::uint8_t> image);
 
-Listing listArchive(std::span<const std::uint8_t> image);
+// `codePage` is the one names are written in (see Volume::codePage()): with
+// a double-byte code page a second byte 0x5C in a level-0/1 name is part of
+// its character, not a folder separator.
+Listing listArchive(std::span<const std::uint8_t> image, int codePage = 1252);
 
 // Unpacks one file entry, checking its length and CRC-16. Throws
 // FormatError naming the entry when the data is damaged or the method is

@@ -5,6 +5,8 @@
 // the root. ".." components are refused so nothing escapes the root.
 // Attributes: read-only comes from the owner write bit, everything else
 // reports Archive (0x20), folders report Folder (0x10).
+// Names keep their bytes on the host; with a double-byte code page (932)
+// a backslash that is the second byte of a character stays in the name.
 #pragma once
 
 #include <lha/volume.h>
@@ -15,7 +17,7 @@ namespace lha {
 
 class HostVolume final : public Volume {
 public:
-    explicit HostVolume(std::string rootFolder);
+    explicit HostVolume(std::string rootFolder, int codePage = 1252);
 
     std::optional<FileInfo> stat(std::string_view path) override;
     std::vector<FileInfo> list(std::string_view folder) override;
@@ -24,12 +26,14 @@ public:
     void makeFolder(std::string_view path) override;
     void setInfo(std::string_view path, std::uint8_t attributes,
                  const LocalTime& modified) override;
+    int codePage() const override { return codePage_; }
 
     // The host path a Volume path maps to.
     std::string hostPath(std::string_view path) const;
 
 private:
     std::string root_;
+    int codePage_;
 };
 
 }  // namespace lha

@@ -4,7 +4,9 @@
 //
 // Paths are absolute Windows-style byte strings such as "C:\\SET\\A.LZH",
 // separated by backslashes. Names are raw bytes in the machine's code page
-// and are never converted. A Volume reports failures by throwing IoError.
+// and are never converted; in a double-byte code page (932, Shift-JIS) the
+// second byte of a character may be 0x5C, which is then no separator. A
+// Volume reports failures by throwing IoError.
 #pragma once
 
 #include <cstddef>
@@ -84,6 +86,10 @@ public:
     virtual void makeFolder(std::string_view path) = 0;
     virtual void setInfo(std::string_view path, std::uint8_t attributes,
                          const LocalTime& modified) = 0;
+    // The ANSI code page that names and paths are written in: 1252 (the
+    // default, single-byte) or a double-byte one such as 932. The library
+    // splits, joins and compares paths one character at a time with it.
+    virtual int codePage() const { return 1252; }
 
     // Convenience built on openRead().
     Bytes readAll(std::string_view path);
