@@ -130,25 +130,24 @@ private:
     std::optional<std::string> quotedText(std::string_view t, std::size_t& pos)
     {
         std::string out;
-        ++pos;
+        std::size_t run = ++pos; // start of the bytes not yet copied
         while (pos < t.size()) {
-            const std::size_t len = text::charLength(t, pos, codePage_);
-            if (len == 2) {
-                out.append(t.substr(pos, 2));
+            const auto c = static_cast<unsigned char>(t[pos]);
+            // ASCII bytes are never lead bytes, so only the others need asking.
+            if (c >= 0x80 && text::charLength(t, pos, codePage_) == 2) {
                 pos += 2;
                 continue;
             }
-            const char c = t[pos];
             if (c == '"') {
+                out.append(t.substr(run, pos - run));
                 ++pos;
                 return out;
             }
             if (c == '\\' && pos + 1 < t.size() && (t[pos + 1] == '\\' || t[pos + 1] == '"')) {
-                out.push_back(t[pos + 1]);
-                pos += 2;
-                continue;
+                out.append(t.substr(run, pos - run));
+                ++pos; // the escaped character starts the next run
+                run = pos;
             }
-            out.push_back(c);
             ++pos;
         }
         return std::nullopt;

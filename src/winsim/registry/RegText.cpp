@@ -81,7 +81,8 @@ std::string formatDataAt(std::uint32_t type, std::string_view data, int codePage
 bool isWellFormedText(std::string_view text, int codePage)
 {
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (!text::isLeadByte(static_cast<unsigned char>(text[i]), codePage))
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80 || !text::isLeadByte(c, codePage))
             continue;
         if (i + 1 >= text.size())
             return false;
@@ -92,19 +93,32 @@ bool isWellFormedText(std::string_view text, int codePage)
     return true;
 }
 
+void appendQuoted(std::string_view text, int codePage, std::string& out)
+{
+    out.push_back('"');
+    std::size_t run = 0; // start of the bytes not yet copied
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        // ASCII bytes are never lead bytes, so only the others need asking.
+        if (c >= 0x80 && text::charLength(text, i, codePage) == 2) {
+            i += 2;
+            continue;
+        }
+        if (c == '\\' || c == '"') {
+            out.append(text.substr(run, i - run));
+            out.push_back('\\');
+            run = i;
+        }
+        ++i;
+    }
+    out.append(text.substr(run));
+    out.push_back('"');
+}
+
 std::string quoted(std::string_view text, int codePage)
 {
     std::string out;
-    out.reserve(text.size() + 2);
-    out.push_back('"');
-    for (std::size_t i = 0; i < text.size();) {
-        const std::size_t len = text::charLength(text, i, codePage);
-        if (len == 1 && (text[i] == '\\' || text[i] == '"'))
-            out.push_back('\\');
-        out.append(text.substr(i, len));
-        i += len;
-    }
-    out.push_back('"');
+    appendQuoted(text, codePage, out);
     return out;
 }
 
@@ -113,11 +127,24 @@ std::string formatData(std::uint32_t type, std::string_view data, int codePage)
     return formatDataAt(type, data, codePage, 0, false);
 }
 
+void appendValueLine(const RegValue& value, int codePage, std::string& out)
+{
+    const std::size_t lineStart = out.size();
+    if (value.name.empty())
+        out.push_back('@');
+    else
+        appendQuoted(value.name, codePage, out);
+    out.push_back('=');
+    if (fitsQuotedForm(value.type, value.data, codePage))
+        appendQuoted(std::string_view(value.data).substr(0, value.data.size() - 1), codePage, out);
+    else
+        out += formatDataAt(value.type, value.data, codePage, out.size() - lineStart, true);
+}
+
 std::string formatValueLine(const RegValue& value, int codePage)
 {
-    std::string line = value.name.empty() ? std::string("@") : quoted(value.name, codePage);
-    line.push_back('=');
-    line += formatDataAt(value.type, value.data, codePage, line.size(), true);
+    std::string line;
+    appendValueLine(value, codePage, line);
     return line;
 }
 
@@ -128,12 +155,17 @@ void appendKeyTree(const KeyNode& key, const std::string& path, int codePage, st
     out.push_back(']');
     out += kLineEnd;
     for (const RegValue& value : key.values()) {
-        out += formatValueLine(value, codePage);
+        appendValueLine(value, codePage, out);
         out += kLineEnd;
     }
     out += kLineEnd;
-    for (const KeyNode* child : key.children())
-        appendKeyTree(*child, path + "\\" + child->name(), codePage, out);
+    std::string childPath = path;
+    childPath.push_back('\\');
+    for (const KeyNode* child : key.children()) {
+        childPath.resize(path.size() + 1);
+        childPath += child->name();
+        appendKeyTree(*child, childPath, codePage, out);
+    }
 }
 
 std::string regTextHeader() { return std::string(kRegHeader) + std::string(kLineEnd) + std::string(kLineEnd); }

@@ -29,6 +29,7 @@ bool isWellFormedText(std::string_view text, int codePage);
 
 // A text in double quotes, with backslashes and double quotes escaped.
 std::string quoted(std::string_view text, int codePage);
+void appendQuoted(std::string_view text, int codePage, std::string& out);
 
 // The data of a value as it follows the "=" of its line, on one line.
 std::string formatData(std::uint32_t type, std::string_view data, int codePage);
