@@ -10,33 +10,34 @@ namespace {
 
 constexpr winapi::DWORD kHiddenSystem = winapi::FILE_ATTRIBUTE_HIDDEN | winapi::FILE_ATTRIBUTE_SYSTEM;
 
-// One file into the set: attributes cleared for the copy and put back on the
-// live file whatever happens. A copy counts only when it is whole: the copy
-// service flushes it and checks its length, and the length is checked here
-// once more against the live file.
 std::function<void(const std::string&)>& beforeCopyHook()
 {
     static std::function<void(const std::string&)> hook;
     return hook;
 }
 
+// One file into the set. The copy service carries the live file's
+// attributes over; the copy then loses them, so that it carries no
+// read-only, hidden or system attribute. The live file itself is never
+// changed: its attributes cannot stay cleared, whatever fails or stops the
+// run. A copy counts only when it is whole: the copy service flushes it and
+// checks its length, and the length is checked here once more against the
+// live file.
 bool copyIntoSet(const std::string& livePath, const std::string& copyPath)
 {
-    const auto remembered = winapi::FsoGetAttributes(livePath);
-    winapi::FsoSetAttributes(livePath, 0);
-    // A copy left read-only in the folder (a second run in the same minute) would refuse the new one.
+    // A copy left read-only in the folder (a second run in the same minute,
+    // or a file of the same name from another folder) would refuse the new one.
     if (winapi::FileExists(copyPath))
         winapi::FsoSetAttributes(copyPath, 0);
     if (beforeCopyHook())
         beforeCopyHook()(livePath);
-    bool saved = winapi::CopyFileA(livePath.c_str(), copyPath.c_str(), 0) != 0;
-    if (saved) {
-        const auto liveLength = winapi::FileLength(livePath);
-        saved = liveLength && winapi::FileLength(copyPath) == liveLength;
-    }
-    if (remembered)
-        winapi::FsoSetAttributes(livePath, *remembered);
-    return saved;
+    if (!winapi::CopyFileA(livePath.c_str(), copyPath.c_str(), 0))
+        return false;
+    const auto liveLength = winapi::FileLength(livePath);
+    if (!liveLength || winapi::FileLength(copyPath) != liveLength)
+        return false;
+    winapi::FsoSetAttributes(copyPath, 0);
+    return true;
 }
 
 } // namespace
