@@ -49,6 +49,7 @@ HMSGform::HMSGform(QWidget* owner)
     answer_ = kAskTimedOut;
     buildControls();
     resize(TwipsSize(3390, 2010));
+    fitToWidth(); // a hidden window gets its resize event only when shown
     connect(&Timer1, &QTimer::timeout, this, [this] { closeWith(kAskTimedOut); });
 }
 

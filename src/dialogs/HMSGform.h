@@ -27,6 +27,8 @@ public:
     // "," inside one of them is shown as it is.
     void setRequest(const QString& comment, const QString& caption, const QString& firstButton,
                     const QString& secondButton);
+    // The four texts as given.
+    const QStringList& request() const { return request_; }
     // "0", "1", "3" (see ShowAskBox).
     QString answer() const { return answer_; }
 

@@ -1,0 +1,103 @@
+// The automatic modes from the command line and the settings, with the
+// machine's clock pinned and the program's waits shortened.
+#include "app/core/MainWindowFixture.h"
+#include "core/Timing.h"
+
+#include <QCheckBox>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace kivora {
+namespace {
+
+class AutoModeTest : public testing::MainWindowFixture {
+protected:
+    void SetUp() override
+    {
+        setenv("WINSIM_NOW", "2024-05-01 10:00", 1);
+        machine();
+    }
+    void TearDown() override
+    {
+        MainWindowFixture::TearDown();
+        unsetenv("WINSIM_NOW");
+    }
+    // The set of 2024-05-01 10:00 in the program folder, the default root.
+    bool setWritten() { return std::filesystem::is_directory(machine().drive('C') / "KIVORA" / "BkCB4CD8"); }
+    // Longer than the backup wait and the end delay (5 s each, shortened).
+    void waitPastTheTimers() { waitFor([] { return false; }, 400); }
+};
+
+TEST_F(AutoModeTest, AutoCloseRunsOneBackupThenEnds)
+{
+    QString reported;
+    load("/auto /close");
+    QObject::connect(window_.get(), &kivoraMain::backupSetWritten, [&](const QString& path) { reported = path; });
+    EXPECT_TRUE(window_->autotimer.isActive());
+    ASSERT_TRUE(waitFor([this] { return ended_; }));
+    EXPECT_TRUE(setWritten());
+    EXPECT_EQ(reported, QStringLiteral("C:\\KIVORA\\BkCB4CD8"));
+    EXPECT_FALSE(window_->autotimer.isActive());
+    // The unload saved the settings on the way out.
+    EXPECT_EQ(setting("auto", "languege"), "1");
+}
+
+TEST_F(AutoModeTest, CommandLinesThatDoNotEndTheProgram)
+{
+    struct Case {
+        const char* commandLine;
+        bool backup;
+    };
+    const Case cases[] = {{"/nop", false}, {"/AUTO", true}, {"/REGFIX", false}, {"", false}};
+    for (const auto& c : cases) {
+        machine_.reset();
+        machine();
+        load(c.commandLine);
+        EXPECT_EQ(outcome_, kivoraMain::LoadOutcome::Show) << c.commandLine;
+        waitPastTheTimers();
+        EXPECT_EQ(setWritten(), c.backup) << c.commandLine;
+        EXPECT_FALSE(ended_) << c.commandLine;
+        EXPECT_FALSE(window_->autotimer.isActive()) << c.commandLine;
+        window_.reset();
+    }
+}
+
+TEST_F(AutoModeTest, AutorunTickedRunsWithoutCommandLine)
+{
+    struct Case {
+        const char* autoClose;
+        bool ends;
+    };
+    for (const Case& c : {Case{"0", false}, Case{"1", true}}) {
+        machine_.reset();
+        setSetting("auto", "autorun", "1");
+        setSetting("auto", "autoclose", c.autoClose);
+        load();
+        ASSERT_TRUE(waitFor([this] { return setWritten(); })) << "autoclose=" << c.autoClose;
+        waitPastTheTimers();
+        EXPECT_EQ(ended_, c.ends) << "autoclose=" << c.autoClose;
+        window_.reset();
+    }
+}
+
+TEST_F(AutoModeTest, TimerWaitsWhileNeitherAutoNorAutorun)
+{
+    setSetting("auto", "autorun", "1");
+    load();
+    window_->Autorun->setChecked(false); // before the first tick
+    waitPastTheTimers();
+    EXPECT_FALSE(setWritten());
+    EXPECT_TRUE(window_->autotimer.isActive()); // asks again at its next tick
+}
+
+TEST_F(AutoModeTest, BackupWaitIsFixedAtLoad)
+{
+    setSetting("auto", "slider2", "9"); // 10 seconds
+    load("/auto");
+    EXPECT_EQ(window_->autotimer.interval(), ScaledInterval(10000));
+    window_->autotimer.stop();
+}
+
+} // namespace
+} // namespace kivora
