@@ -22,6 +22,7 @@ constexpr int kWrongArgument = 2;
 constexpr const char* kUsage = "usage: winsim reg get KEY [VALUE]\n"
                                "       winsim reg set KEY VALUE sz|dword|binary|dword5 DATA\n"
                                "       winsim reg delete KEY [VALUE]\n"
+                               "       winsim reg delete-key KEY\n"
                                "       winsim reg create KEY\n"
                                "       winsim reg export FILE KEY\n"
                                "       winsim reg import FILE\n";
@@ -206,9 +207,20 @@ int deleteCommand(RegCall& call, const std::vector<std::string>& args)
     auto key = call.key(args[0]);
     if (!key)
         return kWrongArgument;
-    if (args.size() == 1)
-        return call.result(call.registry().deleteKey(*key, true), args[0]);
-    return call.result(call.registry().deleteValue(*key, call.bytes(args[1])), args[0], &args[1]);
+    // As everywhere in the tool, an omitted VALUE is the key's default value;
+    // a whole key goes only with delete-key.
+    const std::string value = args.size() == 2 ? args[1] : std::string();
+    return call.result(call.registry().deleteValue(*key, call.bytes(value)), args[0], &value);
+}
+
+int deleteKeyCommand(RegCall& call, const std::vector<std::string>& args)
+{
+    if (args.size() != 1)
+        return call.usage("KEY");
+    auto key = call.key(args[0]);
+    if (!key)
+        return kWrongArgument;
+    return call.result(call.registry().deleteKey(*key, true), args[0]);
 }
 
 int createCommand(RegCall& call, const std::vector<std::string>& args)
@@ -262,7 +274,7 @@ int runRegCommand(Machine& machine, const std::vector<std::string>& args, std::o
 {
     using SubCommand = std::function<int(RegCall&, const std::vector<std::string>&)>;
     static const std::map<std::string, SubCommand> commands = {
-        {"get", getCommand},       {"set", setCommand},       {"delete", deleteCommand},
+        {"get", getCommand},       {"set", setCommand},       {"delete", deleteCommand}, {"delete-key", deleteKeyCommand},
         {"create", createCommand}, {"export", exportCommand}, {"import", importCommand},
     };
     auto it = args.empty() ? commands.end() : commands.find(args[0]);

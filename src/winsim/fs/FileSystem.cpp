@@ -143,8 +143,7 @@ std::optional<fs::path> FileSystem::lookupChild(const fs::path& folder, const st
         return direct;
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(folder, ec)) {
-        auto file = entry.path().filename().string();
-        if (file == kMetaFileName)
+        if (isInternalHostName(entry.path().filename().string()))
             continue;
         if (text::equalsIgnoreCase(windowsName(entry.path()), name, codePage_))
             return entry.path();
@@ -155,7 +154,7 @@ std::optional<fs::path> FileSystem::lookupChild(const fs::path& folder, const st
     if (name.size() <= 12 && name.find('~') != std::string::npos) {
         auto* self = const_cast<FileSystem*>(this);
         for (const auto& entry : fs::directory_iterator(folder, ec)) {
-            if (entry.path().filename() == kMetaFileName || isSymlink(entry.path()))
+            if (isInternalHostName(entry.path().filename().string()) || isSymlink(entry.path()))
                 continue;
             if (text::equalsIgnoreCase(self->shortNameOf(entry.path()), name, codePage_))
                 return entry.path();
@@ -383,7 +382,7 @@ std::vector<FindData> FileSystem::find(std::string_view pattern, std::uint32_t a
     }
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(folder->host, ec)) {
-        if (entry.path().filename() == kMetaFileName || isSymlink(entry.path()))
+        if (isInternalHostName(entry.path().filename().string()) || isSymlink(entry.path()))
             continue;
         std::string name = windowsName(entry.path());
         if (!matchesWildcard(namePattern, name, codePage_))
@@ -441,7 +440,7 @@ WinError FileSystem::copyFile(std::string_view source, std::string_view target, 
     }
     const std::uint32_t attrs = readAttributes(from->host);
     const std::time_t time = hostTime(from->host);
-    fs::path temp = to->host.parent_path() / (".copy-" + std::to_string(::getpid()) + ".tmp");
+    fs::path temp = to->host.parent_path() / (".copy:" + std::to_string(::getpid()) + ".tmp");
     err = copyData(from->host, temp);
     if (err != kErrorSuccess) {
         std::error_code ec;
@@ -526,10 +525,10 @@ WinError FileSystem::removeDirectory(std::string_view winPath)
         return kErrorAccessDenied;
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(r->host, ec))
-        if (entry.path().filename() != kMetaFileName)
+        if (!isInternalHostName(entry.path().filename().string()))
             return kErrorDirNotEmpty;
-    fs::remove(r->host / kMetaFileName, ec);
-    if (!fs::remove(r->host, ec))
+    fs::remove_all(r->host, ec);
+    if (ec)
         return kErrorAccessDenied;
     forgetMeta(r->host);
     return kErrorSuccess;

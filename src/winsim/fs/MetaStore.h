@@ -14,6 +14,10 @@ namespace winsim {
 
 inline constexpr const char* kMetaFileName = ".winsim:meta";
 
+// Host names with a ':' are winsim's own (the side file, temporary files of
+// writes in progress): no Windows name can hold one, so listings skip them.
+inline bool isInternalHostName(const std::string& hostName) { return hostName.find(':') != std::string::npos; }
+
 struct EntryMeta {
     std::uint32_t attributes = 0; // without kDirectory, which the host tells
     std::string shortName;        // bytes in the code page; empty until given

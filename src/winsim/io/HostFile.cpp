@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <fstream>
-#include <random>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -39,9 +38,11 @@ void syncFolder(const std::filesystem::path& folder)
 
 std::filesystem::path temporaryNameFor(const std::filesystem::path& path)
 {
-    static std::mt19937_64 rng{std::random_device{}()};
-    auto name = "." + path.filename().string() + ".tmp" + std::to_string(::getpid()) + "-" +
-                std::to_string(rng() % 1000000);
+    // Unique per process and call, also between threads of one process.
+    static std::atomic<unsigned long> counter{0};
+    // A ':' keeps the name out of the machine's listings: no Windows name has one.
+    auto name = "." + path.filename().string() + ":tmp" + std::to_string(::getpid()) + "-" +
+                std::to_string(counter.fetch_add(1));
     return path.parent_path() / name;
 }
 

@@ -158,7 +158,7 @@ std::unique_ptr<lha::OutputFile> MachineVolume::create(std::string_view path)
     if (!host || !fs::is_directory(host->parent_path()))
         throw lha::IoError("cannot create " + std::string(path));
     static std::mt19937 rng{std::random_device{}()};
-    fs::path temp = host->parent_path() / (".lha-" + std::to_string(::getpid()) + "-" + std::to_string(rng()) + ".tmp");
+    fs::path temp = host->parent_path() / (".lha:" + std::to_string(::getpid()) + "-" + std::to_string(rng()) + ".tmp");
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
         throw lha::IoError("cannot create " + std::string(path));

@@ -95,7 +95,8 @@ TEST_F(RegCommandTest, ExitStatusOneForWhatDoesNotExistAndTwoForWrongArguments)
         {{"get", "HKCU\\Control Panel\\desktop", "Nope"}, 1, "Nope"},
         {{"get", "HKCU\\Control Panel\\desktop"}, 1, "default value"},
         {{"get", "HKCU\\No Such Key", "x"}, 1, "HKCU\\No Such Key"},
-        {{"delete", "HKCU\\No Such Key"}, 1, "HKCU\\No Such Key"},
+        {{"delete-key", "HKCU\\No Such Key"}, 1, "HKCU\\No Such Key"},
+        {{"delete", "HKCU\\Control Panel\\desktop"}, 1, "default value"},
         {{"delete", "HKCU\\Control Panel\\desktop", "Nope"}, 1, "Nope"},
         {{"set", "HKEY_USERS\\Nobody", "v", "sz", "x"}, 1, "HKEY_USERS\\Nobody"},
         {{"get", "HKEY_NOWHERE\\X"}, 2, "HKEY_NOWHERE\\X"},
@@ -122,10 +123,10 @@ TEST_F(RegCommandTest, DeleteTakesAValueOrTheWholeKey)
 {
     ASSERT_EQ(reg({"set", "HKCU\\Software\\Gone\\Deep", "v", "sz", "x"}).status, 0);
     ASSERT_EQ(reg({"set", "HKCU\\Software\\Gone", "", "sz", "d"}).status, 0);
-    EXPECT_EQ(reg({"delete", "HKCU\\Software\\Gone", ""}).status, 0);
+    EXPECT_EQ(reg({"delete", "HKCU\\Software\\Gone"}).status, 0);
     EXPECT_EQ(reg({"get", "HKCU\\Software\\Gone"}).status, 1) << "the default value is gone";
     EXPECT_EQ(reg({"get", "HKCU\\Software\\Gone\\Deep", "v"}).status, 0) << "the key is not";
-    EXPECT_EQ(reg({"delete", "HKCU\\Software\\Gone"}).status, 0);
+    EXPECT_EQ(reg({"delete-key", "HKCU\\Software\\Gone"}).status, 0);
     EXPECT_EQ(reg({"get", "HKCU\\Software\\Gone\\Deep", "v"}).status, 1);
 }
 
@@ -144,7 +145,7 @@ TEST_F(RegCommandTest, ExportWritesARegFileThatImportReadsBack)
                                    932));
     EXPECT_EQ(reg({"export", "-", "HKEY_CURRENT_USER\\Software\\日本"}).out, text);
 
-    ASSERT_EQ(reg({"delete", "HKCU\\Software\\日本"}).status, 0);
+    ASSERT_EQ(reg({"delete-key", "HKCU\\Software\\日本"}).status, 0);
     Outcome imported = reg({"import", file.string()});
     ASSERT_EQ(imported.status, 0) << imported.err;
     EXPECT_EQ(reg({"get", "HKCU\\Software\\日本", "名前"}).out, "値\n");
