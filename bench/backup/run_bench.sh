@@ -29,6 +29,7 @@ trap 'rm -rf "$WORK"' EXIT
 
 now() { date +%s.%N; }
 median() { sort -g | awk '{a[NR]=$1} END {print (NR%2) ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2}'; }
+minimum() { sort -g | head -1; }
 
 ini() { "$WINSIM" --machine "$MACHINE" ini set 'C:\KIVORA\Kivora.ini' "$@"; }
 hostpath() { "$WINSIM" --machine "$MACHINE" path "$1"; }
@@ -84,7 +85,8 @@ run_cp() {
     echo "$t1 - $t0" | bc -l
 }
 
-printf '%-8s %-10s %-10s %-10s %-10s %-8s %-8s %-12s\n' size_MB kivora_s startup_s net_s cp_s ratio net_rat peak_rss_kB
+# Medians over the rounds; the best rounds in brackets (a shared machine is noisy).
+printf '%-8s %-16s %-16s %-16s %-16s %-12s %-12s %-12s\n' size_MB kivora_s startup_s net_s cp_s ratio net_ratio peak_rss_kB
 for size in "${SIZES[@]}"; do
     prepare "$size"
     k=() c=() r=()
@@ -98,12 +100,15 @@ for size in "${SIZES[@]}"; do
     s=()
     for ((round = 0; round < ROUNDS; round++)); do s+=("$(run_kivora)"); done
     ini option 3 1
-    km=$(printf '%s\n' "${k[@]}" | median)
-    cm=$(printf '%s\n' "${c[@]}" | median)
-    sm=$(printf '%s\n' "${s[@]}" | median)
+    km=$(printf '%s\n' "${k[@]}" | median); kb=$(printf '%s\n' "${k[@]}" | minimum)
+    cm=$(printf '%s\n' "${c[@]}" | median); cb=$(printf '%s\n' "${c[@]}" | minimum)
+    sm=$(printf '%s\n' "${s[@]}" | median); sb=$(printf '%s\n' "${s[@]}" | minimum)
     rss=$(printf '%s\n' "${r[@]}" | sort -n | tail -1)
-    net=$(echo "$km - $sm" | bc -l)
-    printf '%-8s %-10.3f %-10.3f %-10.3f %-10.3f %-8.2f %-8.2f %-12s\n' "$size" "$km" "$sm" "$net" "$cm" \
-        "$(echo "$km / $cm" | bc -l)" "$(echo "$net / $cm" | bc -l)" "$rss"
+    net=$(echo "$km - $sm" | bc -l); nb=$(echo "$kb - $sb" | bc -l)
+    pair() { printf '%.3f (%.3f)' "$1" "$2"; }
+    printf '%-8s %-16s %-16s %-16s %-16s %-12s %-12s %-12s\n' "$size" "$(pair "$km" "$kb")" "$(pair "$sm" "$sb")" \
+        "$(pair "$net" "$nb")" "$(pair "$cm" "$cb")" \
+        "$(printf '%.2f (%.2f)' "$(echo "$km / $cm" | bc -l)" "$(echo "$kb / $cb" | bc -l)")" \
+        "$(printf '%.2f (%.2f)' "$(echo "$net / $cm" | bc -l)" "$(echo "$nb / $cb" | bc -l)")" "$rss"
     rm -rf "$MACHINE" "$WORK/cp-target"
 done

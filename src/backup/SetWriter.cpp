@@ -9,6 +9,7 @@ namespace kivora::backup {
 namespace {
 
 constexpr winapi::DWORD kHiddenSystem = winapi::FILE_ATTRIBUTE_HIDDEN | winapi::FILE_ATTRIBUTE_SYSTEM;
+constexpr winapi::DWORD kProtecting = winapi::FILE_ATTRIBUTE_READONLY | kHiddenSystem;
 
 std::function<void(const std::string&)>& beforeCopyHook()
 {
@@ -17,8 +18,8 @@ std::function<void(const std::string&)>& beforeCopyHook()
 }
 
 // One file into the set. The copy service carries the live file's
-// attributes over; the copy then loses them, so that it carries no
-// read-only, hidden or system attribute. The live file itself is never
+// attributes over; the copy then loses its read-only, hidden and system
+// attributes. The live file itself is never
 // changed: its attributes cannot stay cleared, whatever fails or stops the
 // run. A copy counts only when it is whole: the copy service flushes it and
 // checks its length, and the length is checked here once more against the
@@ -27,8 +28,9 @@ bool copyIntoSet(const std::string& livePath, const std::string& copyPath)
 {
     // A copy left read-only in the folder (a second run in the same minute,
     // or a file of the same name from another folder) would refuse the new one.
-    if (winapi::FileExists(copyPath))
-        winapi::FsoSetAttributes(copyPath, 0);
+    const auto existing = winapi::FsoGetAttributes(copyPath);
+    if (existing && (*existing & winapi::FILE_ATTRIBUTE_READONLY))
+        winapi::FsoSetAttributes(copyPath, *existing & ~winapi::FILE_ATTRIBUTE_READONLY);
     if (beforeCopyHook())
         beforeCopyHook()(livePath);
     if (!winapi::CopyFileA(livePath.c_str(), copyPath.c_str(), 0))
@@ -36,7 +38,11 @@ bool copyIntoSet(const std::string& livePath, const std::string& copyPath)
     const auto liveLength = winapi::FileLength(livePath);
     if (!liveLength || winapi::FileLength(copyPath) != liveLength)
         return false;
-    winapi::FsoSetAttributes(copyPath, 0);
+    // The archive attribute may stay: it protects nothing, and leaving it
+    // spares the common copy a second write of the folder's attributes.
+    const auto copied = winapi::FsoGetAttributes(copyPath);
+    if (copied && (*copied & kProtecting))
+        winapi::FsoSetAttributes(copyPath, *copied & ~kProtecting);
     return true;
 }
 

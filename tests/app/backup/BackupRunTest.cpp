@@ -102,6 +102,7 @@ TEST_F(BackupRunTest, CatalogueAndBatchFileByteForByte)
 TEST_F(BackupRunTest, CopiesLoseReadOnlyHiddenAndSystemAndTheLiveFilesKeepThem)
 {
     open();
+    winapi::FsoSetAttributes("C:\\WINDOWS\\PROGMAN.INI", 0);
     BackupSettings settings = BackupMachine::settingsFor(kRoot);
     settings.allIni = true;
     const auto userDat = BackupMachine::attributes("C:\\WINDOWS\\USER.DAT");
@@ -114,17 +115,19 @@ TEST_F(BackupRunTest, CopiesLoseReadOnlyHiddenAndSystemAndTheLiveFilesKeepThem)
         const char* live;
         const char* copy;
         unsigned liveAttributes;
+        unsigned copyAttributes; // the archive attribute alone may stay
     } rows[] = {
-        {"C:\\WINDOWS\\USER.DAT", "USER.DAT", 0x27},
-        {"C:\\WINDOWS\\SYSTEM.DAT", "SYSTEM.DAT", 0x27},
-        {"C:\\WINDOWS\\ODBC.INI", "ODBC.INI", 0x22},
-        {"C:\\WINDOWS\\TELEPHON.INI", "TELEPHON.INI", 0x24},
-        {"C:\\WINDOWS\\DOSREP.INI", "DOSREP.INI", 0x21},
+        {"C:\\WINDOWS\\USER.DAT", "USER.DAT", 0x27, 0x20},
+        {"C:\\WINDOWS\\SYSTEM.DAT", "SYSTEM.DAT", 0x27, 0x20},
+        {"C:\\WINDOWS\\ODBC.INI", "ODBC.INI", 0x22, 0x20},
+        {"C:\\WINDOWS\\TELEPHON.INI", "TELEPHON.INI", 0x24, 0x20},
+        {"C:\\WINDOWS\\DOSREP.INI", "DOSREP.INI", 0x21, 0x20},
+        {"C:\\WINDOWS\\PROGMAN.INI", "PROGMAN.INI", 0x00, 0x00},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.live);
         EXPECT_EQ(BackupMachine::attributes(row.live), row.liveAttributes);
-        EXPECT_EQ(BackupMachine::attributes(inSet(row.copy)), 0u);
+        EXPECT_EQ(BackupMachine::attributes(inSet(row.copy)), row.copyAttributes);
         EXPECT_EQ(BackupMachine::read(inSet(row.copy)), BackupMachine::read(row.live));
     }
 }
@@ -167,6 +170,7 @@ TEST_F(BackupRunTest, SecondRunInTheSameMinuteRewritesTheSameSet)
     open();
     ASSERT_TRUE(run().allSaved);
     BackupMachine::write("C:\\WINDOWS\\WIN.INI", "[windows]\r\nchanged=1\r\n");
+    winapi::FsoSetAttributes(inSet("WIN.INI"), winapi::FILE_ATTRIBUTE_READONLY); // must not refuse the new copy
     const BackupResult second = run();
     EXPECT_EQ(second.setPath, kSet);
     EXPECT_TRUE(second.allSaved);
