@@ -153,6 +153,9 @@ void AdBanner::Labelhtm_Click()
 
 bool AdBanner::eventFilter(QObject* watched, QEvent* event)
 {
+    // Sized to its text, also when the window gives it another font.
+    if (watched == Labelhtm && event->type() == QEvent::FontChange)
+        Labelhtm->adjustSize();
     if (watched == Labelhtm && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         Labelhtm_Click();

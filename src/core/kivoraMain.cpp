@@ -59,6 +59,11 @@ kivoraMain::kivoraMain(QWidget* parent)
     setWindowTitle(QStringLiteral("Kivora ver3"));
     setProperty("Tag", QString());
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+    // The window's font, which the language switch gives every control.
+    QFont font;
+    font.setFamilies({QStringLiteral("MS UI Gothic"), QStringLiteral("IPAPGothic"), QStringLiteral("DejaVu Sans")});
+    font.setPointSizeF(9);
+    setFont(font);
 
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));

@@ -51,19 +51,30 @@ QLabel* valueLabel(QWidget* parent, const QString& name, QRect twips, const QStr
 
 void kivoraMain::buildLeftColumn(QWidget* client)
 {
-    Label2 = place(new QLabel(QStringLiteral("BootDrive"), client), QStringLiteral("Label2"), TwipsRect(120, 150, 1035, 255));
-    setNumbers(Label2, "201");
-    BootDrv = valueLabel(client, QStringLiteral("BootDrv"), TwipsRect(1200, 120, 1215, 285), QStringLiteral("ブートドライブ"));
-    Label3 = place(new QLabel(QStringLiteral("Windows"), client), QStringLiteral("Label3"), TwipsRect(120, 480, 1035, 255));
-    setNumbers(Label3, "202");
-    WinD = valueLabel(client, QStringLiteral("WinD"), TwipsRect(1200, 450, 1215, 285), QStringLiteral("ウインドウズフォルダー"));
-    Label4 = place(new QLabel(QStringLiteral("UserName"), client), QStringLiteral("Label4"), TwipsRect(120, 810, 1035, 255));
-    setNumbers(Label4, "203");
-    Uname = valueLabel(client, QStringLiteral("Uname"), TwipsRect(1200, 780, 1215, 285), QStringLiteral("ユーザーネーム"));
-    Label5 = place(new QLabel(QStringLiteral("BackUp Files"), client), QStringLiteral("Label5"), TwipsRect(120, 1140, 1035, 255));
-    setNumbers(Label5, "204");
-    Fcount = valueLabel(client, QStringLiteral("Fcount"), TwipsRect(1200, 1110, 1215, 285),
-                        QStringLiteral("バックアップされるファイル数"));
+    struct Row {
+        QLabel*& caption;
+        const char* captionName;
+        const char* text;
+        const char* number;
+        QLabel*& value;
+        const char* valueName;
+        const char* tip;
+    };
+    const Row rows[] = {
+        {Label2, "Label2", "BootDrive", "201", BootDrv, "BootDrv", "ブートドライブ"},
+        {Label3, "Label3", "Windows", "202", WinD, "WinD", "ウインドウズフォルダー"},
+        {Label4, "Label4", "UserName", "203", Uname, "Uname", "ユーザーネーム"},
+        {Label5, "Label5", "BackUp Files", "204", Fcount, "Fcount", "バックアップされるファイル数"},
+    };
+    int top = 120;
+    for (const Row& row : rows) {
+        row.caption = place(new QLabel(QString::fromLatin1(row.text), client), QString::fromLatin1(row.captionName),
+                            TwipsRect(60, top + 30, 1020, 255));
+        setNumbers(row.caption, row.number);
+        row.value = valueLabel(client, QString::fromLatin1(row.valueName), TwipsRect(1095, top, 1365, 285),
+                               QString::fromUtf8(row.tip));
+        top += 330;
+    }
     Fcount->setAutoFillBackground(true);
     QPalette lightYellow = Fcount->palette();
     lightYellow.setColor(QPalette::Window, QColor(255, 255, 192));
@@ -87,6 +98,8 @@ void kivoraMain::buildLeftColumn(QWidget* client)
 void kivoraMain::buildPages(QWidget* client)
 {
     TabStrip1 = place(new QTabWidget(client), QStringLiteral("TabStrip1"), TwipsRect(2520, 0, 3375, 2415));
+    // Narrow tabs, so that the four captions fit the strip's width where they can.
+    TabStrip1->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 5px; }"));
     const char* captions[] = {"BackUp Files", "BackUp Folder", "BackUp Option", "Other"};
     for (const char* caption : captions)
         TabStrip1->addTab(new QWidget, QString::fromLatin1(caption));

@@ -7,6 +7,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QTest>
+
+#include <sstream>
 
 #include <filesystem>
 #include <fstream>
@@ -72,6 +75,16 @@ TEST_F(AdBannerTest, MissingOrBrokenPictureKeepsTheOneShown)
         banner->SetCM();
     EXPECT_EQ(pictureKey(), design);
     EXPECT_FALSE(banner->ImageCM->pixmap().isNull());
+}
+
+TEST_F(AdBannerTest, LinkOpensThePageOfTheState)
+{
+    banner->SetCM();
+    QTest::mouseClick(banner->Labelhtm, Qt::LeftButton);
+    std::ifstream log(machine->stateFolder() / "opened.log");
+    std::stringstream text;
+    text << log.rdbuf();
+    EXPECT_NE(text.str().find("open C:\\KIVORA\\shar.htm"), std::string::npos) << text.str();
 }
 
 TEST_F(AdBannerTest, TimerStepsEveryThreeSeconds)

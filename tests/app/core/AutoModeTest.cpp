@@ -3,7 +3,11 @@
 #include "app/core/MainWindowFixture.h"
 #include "core/Timing.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
 
 #include <cstdlib>
 #include <filesystem>
@@ -97,6 +101,37 @@ TEST_F(AutoModeTest, BackupWaitIsFixedAtLoad)
     load("/auto");
     EXPECT_EQ(window_->autotimer.interval(), ScaledInterval(10000));
     window_->autotimer.stop();
+}
+
+} // namespace
+} // namespace kivora
+
+namespace kivora {
+namespace {
+
+// The right button on the list of backup sets pops up the set menu and
+// leaves the selection as it was.
+TEST_F(AutoModeTest, RightClickOnBackupSetsKeepsTheSelection)
+{
+    kivoraMain& w = load();
+    w.cmndBK->click();
+    ASSERT_TRUE(setWritten());
+    std::filesystem::create_directory(machine().drive('C') / "KIVORA" / "BkCB4C00");
+    w.setBackupRoot("C:\\");
+    w.setBackupRoot("C:\\KIVORA"); // the list is read again
+    ASSERT_EQ(w.backuped->count(), 2);
+    w.backuped->setCurrentRow(0);
+    bool popped = false;
+    QTimer::singleShot(50, [&popped] {
+        if (QWidget* menu = QApplication::activePopupWidget()) {
+            popped = true;
+            menu->close();
+        }
+    });
+    const QRect second = w.backuped->visualItemRect(w.backuped->item(1));
+    QTest::mousePress(w.backuped->viewport(), Qt::RightButton, {}, second.center());
+    EXPECT_TRUE(popped);
+    EXPECT_EQ(w.backuped->currentRow(), 0);
 }
 
 } // namespace
