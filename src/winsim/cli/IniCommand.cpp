@@ -21,11 +21,11 @@ constexpr int kWrongArgument = 2;
 constexpr const char* kUsage = "usage: winsim ini get WINPATH SECTION KEY\n"
                                "       winsim ini set WINPATH SECTION KEY VALUE\n";
 
-// The words of one call in the machine's code page, with the UTF-8 forms
-// kept for messages.
+// The words of one call, checked.
 struct IniArguments {
-    std::string pathText, section, key;
-    std::string path; // full Windows path in the code page
+    std::string pathText;     // WINPATH as given (UTF-8), for messages
+    std::string section, key; // in the machine's code page
+    std::string path;         // full Windows path in the code page
 };
 
 bool hasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
