@@ -4,7 +4,8 @@
 # when something is missing.
 set -euo pipefail
 
-packages=(cmake g++ make qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev pkg-config)
+# fonts-ipafont-gothic: the windows' Japanese texts need a font that has them.
+packages=(cmake g++ make qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev pkg-config fonts-ipafont-gothic)
 if [[ "${1:-}" == "--tests" ]]; then
   # Independent LHA tools the interoperability tests check archives against.
   packages+=(lhasa 7zip jlha-utils)
