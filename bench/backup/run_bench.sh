@@ -86,25 +86,27 @@ run_cp() {
 }
 
 # Medians over the rounds; the best rounds in brackets (a shared machine is noisy).
+# net = run minus the same run without private files, within each round.
 printf '%-8s %-16s %-16s %-16s %-16s %-12s %-12s %-12s\n' size_MB kivora_s startup_s net_s cp_s ratio net_ratio peak_rss_kB
 for size in "${SIZES[@]}"; do
     prepare "$size"
-    k=() c=() r=()
+    k=() c=() r=() s=() n=()
+    # Each round: the run, the same run without private files (the
+    # program's fixed cost), and cp; the net time is taken within the round.
     for ((round = 0; round < ROUNDS; round++)); do
         k+=("$(run_kivora)")
         r+=("$(cat "$WORK/rss")")
+        ini option 3 0
+        s+=("$(run_kivora)")
+        ini option 3 1
+        n+=("$(echo "${k[-1]} - ${s[-1]}" | bc -l)")
         c+=("$(run_cp)")
     done
-    # The program's fixed cost: the same run with no private files.
-    ini option 3 0
-    s=()
-    for ((round = 0; round < ROUNDS; round++)); do s+=("$(run_kivora)"); done
-    ini option 3 1
     km=$(printf '%s\n' "${k[@]}" | median); kb=$(printf '%s\n' "${k[@]}" | minimum)
     cm=$(printf '%s\n' "${c[@]}" | median); cb=$(printf '%s\n' "${c[@]}" | minimum)
     sm=$(printf '%s\n' "${s[@]}" | median); sb=$(printf '%s\n' "${s[@]}" | minimum)
     rss=$(printf '%s\n' "${r[@]}" | sort -n | tail -1)
-    net=$(echo "$km - $sm" | bc -l); nb=$(echo "$kb - $sb" | bc -l)
+    net=$(printf '%s\n' "${n[@]}" | median); nb=$(printf '%s\n' "${n[@]}" | minimum)
     pair() { printf '%.3f (%.3f)' "$1" "$2"; }
     printf '%-8s %-16s %-16s %-16s %-16s %-12s %-12s %-12s\n' "$size" "$(pair "$km" "$kb")" "$(pair "$sm" "$sb")" \
         "$(pair "$net" "$nb")" "$(pair "$cm" "$cb")" \
