@@ -183,6 +183,7 @@ TEST_F(BackupRunTest, SecondRunInTheSameMinuteRewritesTheSameSet)
 TEST_F(BackupRunTest, BackupRootAtADriveRoot)
 {
     open();
+    EXPECT_EQ(NewDirName(), "\\Bk000258");
     const BackupResult result = run(BackupMachine::settingsFor("C:\\"));
     EXPECT_EQ(result.setPath, "C:\\Bk000258");
     EXPECT_TRUE(result.allSaved);
