@@ -111,10 +111,15 @@ bool makeSetFolder(const std::string& setPath)
     return folderExists(setPath);
 }
 
+// "close" anywhere in the command line, letter case ignored (ASCII only:
+// the line is in the machine's code page).
 bool containsClose(const std::string& commandLine)
 {
-    QString lower = QString::fromStdString(commandLine).toLower();
-    return lower.contains(QStringLiteral("close"));
+    std::string lower = commandLine;
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return lower.find("close") != std::string::npos;
 }
 
 } // namespace
