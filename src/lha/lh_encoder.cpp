@@ -3,7 +3,7 @@
 #include "bit_writer.h"
 #include "huffman.h"
 #include "lh_format.h"
-#include "match_finder.h"
+#include "parse.h"
 
 #include <algorithm>
 #include <array>
@@ -242,17 +242,25 @@ std::vector<BlockSpan> splitIntoBlocks(const std::vector<Token>& tokens, int np)
     return blocks;
 }
 
-// Tuned on registry text and program files: about gzip -6 speed while
-// packing tighter than gzip -9 at -lh7- (see bench/lha/RESULTS.md).
-detail::ParseParams parseParams() {
-    return {.maxChain = 96, .goodLength = 16, .lazyLength = 48, .niceLength = 128, .farLength3 = 4096};
+// Tuned on registry text, INI files and program images (see
+// bench/lha/RESULTS.md). The lazy parse walks the eight-byte chains deep:
+// on structured text the best matches lie far back, behind many that
+// share a short prefix. The price-based parse takes every position, so it
+// walks little; it is used where the data packs to more than 2.5 bits a
+// byte.
+detail::ParsePlan parsePlan() {
+    return {.lazy = {.shortChain = 16, .longChain = 512, .goodLength = 8, .lazyLength = 48, .niceLength = 64,
+                     .farLength3 = 4096, .skipLength = 0},
+            .optimal = {.shortChain = 8, .longChain = 16, .goodLength = 0, .lazyLength = 0, .niceLength = 128,
+                        .farLength3 = 4096, .skipLength = 32},
+            .optimalAbove = 250};
 }
 
 }  // namespace
 
 Bytes compress(Method method, std::span<const std::uint8_t> data) {
     const detail::StreamParams params = detail::streamParams(method);
-    const std::vector<Token> tokens = detail::parseLzss(data, params.dictBits, parseParams());
+    const std::vector<Token> tokens = detail::parse(data, params.dictBits, params.np, parsePlan());
     BitWriter out;
     out.reserve(data.size() / 2 + 64);
     BlockWriter blocks(out, params);

@@ -1,20 +1,24 @@
-// LZSS parsing for the -lh5- family: hash chains over the sliding window
-// and one-step lazy evaluation (a match is deferred when the next position
-// starts a longer one).
+// Match finding for the -lh5- family: hash chains over the sliding window.
 #pragma once
 
+#include "lh_format.h"
+
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <vector>
 
 namespace lha::detail {
 
 struct ParseParams {
-    int maxChain;     // chain links followed per search
-    int goodLength;   // a match this long quarters the next search
-    int lazyLength;   // a match this long is taken without looking ahead
+    int shortChain;   // links followed in the chains of four-byte prefixes
+    int longChain;    // links followed in the chains of eight-byte prefixes
+    int goodLength;   // lazy parse: a match this long quarters the next search
+    int lazyLength;   // lazy parse: a match this long is taken without looking ahead
     int niceLength;   // a match this long ends the search
     int farLength3;   // 3-byte matches further away than this are dropped
+    int skipLength;   // price-based parse: positions inside a match this long are not searched
 };
 
 // Token encoding: a value < 256 is a literal byte; otherwise the high 16
@@ -26,6 +30,80 @@ inline Token matchToken(int length, std::uint32_t distance) {
     return (static_cast<Token>(256 + length - 3) << 16) | (distance - 1);
 }
 
-std::vector<Token> parseLzss(std::span<const std::uint8_t> data, int dictBits, const ParseParams& params);
+struct Match {
+    int length;
+    std::uint32_t distance;
+};
+
+// One set of hash chains: every position linked to the previous one whose
+// key hashes alike.
+class Chains {
+public:
+    Chains(int hashBits, int dictBits);
+
+    void insert(std::uint64_t key, std::int32_t pos) {
+        const auto h = static_cast<std::uint32_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - hashBits_));
+        prev_[static_cast<std::uint32_t>(pos) & mask_] = head_[h];
+        head_[h] = pos;
+    }
+    void cut(std::int32_t pos) { prev_[static_cast<std::uint32_t>(pos) & mask_] = -1; }
+    std::int32_t before(std::int32_t pos) const { return prev_[static_cast<std::uint32_t>(pos) & mask_]; }
+
+private:
+    int hashBits_;
+    std::uint32_t mask_;
+    std::vector<std::int32_t> head_;
+    std::vector<std::int32_t> prev_;
+};
+
+// Two chains per position. The short one links positions sharing their
+// first four bytes and finds the close matches; on repetitive text it
+// fills up with near misses, so a second chain links positions sharing
+// eight bytes and reaches the long matches far back in the window for the
+// same number of steps. A table of the latest position of every
+// three-byte prefix adds short close matches.
+class MatchFinder {
+public:
+    MatchFinder(std::span<const std::uint8_t> data, int dictBits);
+
+    // Every position is inserted, in order, before it is searched.
+    void insert(std::size_t pos) {
+        const auto at = static_cast<std::int32_t>(pos);
+        if (pos + 8 > size_) {
+            short_.cut(at);
+            long_.cut(at);
+            previous3_ = -1;
+            return;
+        }
+        std::uint64_t word;
+        std::memcpy(&word, data_ + pos, 8);
+        short_.insert(word << 32, at);
+        long_.insert(word, at);
+        const std::uint32_t h3 = ((static_cast<std::uint32_t>(word) & 0xFFFFFF) * 0x9E3779B1u) >> (32 - kHash3Bits);
+        previous3_ = head3_[h3];
+        head3_[h3] = at;
+    }
+
+    // Matches at `pos` (at most `maxLength` long), each longer than the
+    // ones reported before it; only matches longer than `atLeast` count.
+    // `nearFirst` walks the four-byte chains first, so every length comes
+    // with the nearest distance found (what a price-based parse wants);
+    // otherwise the eight-byte chains go first and the longest match is
+    // found in fewer steps. `chainDivisor` shortens both walks. Returns
+    // how many were written to `out` (room for kMaxMatch).
+    int find(std::size_t pos, int maxLength, int atLeast, const ParseParams& params, int chainDivisor,
+             bool nearFirst, Match* out) const;
+
+private:
+    static constexpr int kHash3Bits = 14;
+
+    const std::uint8_t* data_;
+    std::size_t size_;
+    std::int32_t maxDistance_;
+    Chains short_;
+    Chains long_;
+    std::vector<std::int32_t> head3_;
+    std::int32_t previous3_ = -1;
+};
 
 }  // namespace lha::detail

@@ -1,0 +1,51 @@
+#include "lazy_parse.h"
+
+namespace lha::detail {
+
+LazyParser::Choice LazyParser::best(std::size_t pos, std::size_t end, int atLeast, int divisor, const Prices& prices) {
+    const int room = static_cast<int>(std::min<std::size_t>(kMaxMatch, end - pos));
+    const int count = finder_.find(pos, room, atLeast, params_, divisor, false, found_.data());
+    Choice choice;
+    for (int k = 0; k < count; ++k) {
+        const Match& m = found_[static_cast<std::size_t>(k)];
+        const auto covered = literalBits_[pos - base_ + static_cast<std::size_t>(m.length)] - literalBits_[pos - base_];
+        const int saving = static_cast<int>(covered) - static_cast<int>(prices.length(m.length) + prices.distance(m.distance));
+        if (saving > choice.saving) choice = {m.length, m.distance, saving};
+    }
+    return choice;
+}
+
+void LazyParser::parse(std::size_t begin, std::size_t end, const Prices& prices, std::vector<Token>& out) {
+    base_ = begin;
+    literalBits_.assign(end - begin + 1, 0);
+    for (std::size_t i = begin; i < end; ++i) literalBits_[i - begin + 1] = literalBits_[i - begin] + prices.literal(data_[i]);
+
+    Choice previous;
+    bool literalPending = false;
+    std::size_t pos = begin;
+    while (pos < end) {
+        finder_.insert(pos);
+        Choice current;
+        if (previous.length < params_.lazyLength) {
+            const int divisor = previous.length >= params_.goodLength ? 4 : 1;
+            current = best(pos, end, kMinMatch - 1, divisor, prices);
+        }
+        if (previous.length >= kMinMatch && current.saving <= previous.saving) {
+            // The match that started at pos - 1 wins; skip over it.
+            out.push_back(matchToken(previous.length, previous.distance));
+            const std::size_t matchEnd = pos - 1 + static_cast<std::size_t>(previous.length);
+            for (std::size_t q = pos + 1; q < matchEnd; ++q) finder_.insert(q);
+            pos = matchEnd;
+            literalPending = false;
+            previous = Choice{};
+            continue;
+        }
+        if (literalPending) out.push_back(data_[pos - 1]);
+        literalPending = true;
+        previous = current;
+        ++pos;
+    }
+    if (literalPending) out.push_back(data_[end - 1]);
+}
+
+}  // namespace lha::detail

@@ -1,0 +1,37 @@
+// One-step lazy parse with prices: at each position the match that saves
+// the most bits over plain literals is chosen among those found, and it is
+// deferred when the match at the next position saves more. Fast, and
+// close to the best parse when matches are long.
+#pragma once
+
+#include "match_finder.h"
+#include "prices.h"
+
+namespace lha::detail {
+
+class LazyParser {
+public:
+    LazyParser(std::span<const std::uint8_t> data, MatchFinder& finder, const ParseParams& params)
+        : data_(data), finder_(finder), params_(params), found_(kMaxMatch) {}
+
+    // Appends tokens for [begin, end); matches do not reach past `end`.
+    // Every position of the range is inserted into the finder.
+    void parse(std::size_t begin, std::size_t end, const Prices& prices, std::vector<Token>& out);
+
+private:
+    struct Choice {
+        int length = 0;
+        std::uint32_t distance = 0;
+        int saving = 0;  // bits saved over coding the bytes as literals
+    };
+    Choice best(std::size_t pos, std::size_t end, int atLeast, int divisor, const Prices& prices);
+
+    std::span<const std::uint8_t> data_;
+    MatchFinder& finder_;
+    const ParseParams& params_;
+    std::vector<Match> found_;
+    std::vector<std::uint32_t> literalBits_;  // running sum of literal prices over the range
+    std::size_t base_ = 0;
+};
+
+}  // namespace lha::detail

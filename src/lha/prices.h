@@ -1,0 +1,35 @@
+// What each symbol of the -lh5- family costs in bits, learnt from the
+// tokens of a stretch of input (the trees of neighbouring blocks are much
+// alike, so the last stretch prices the next one well).
+#pragma once
+
+#include "match_finder.h"
+
+#include <array>
+
+namespace lha::detail {
+
+class Prices {
+public:
+    explicit Prices(int np);
+
+    // Replaces the prices with the code lengths of `tokens[from..]`.
+    void learn(const std::vector<Token>& tokens, std::size_t from);
+    // Bits `tokens[from..]` take at the current prices.
+    std::uint64_t bits(const std::vector<Token>& tokens, std::size_t from) const;
+
+    std::uint32_t literal(std::uint8_t byte) const { return symbol_[byte]; }
+    std::uint32_t length(int length) const { return symbol_[static_cast<std::size_t>(256 + length - kMinMatch)]; }
+    std::uint32_t distance(std::uint32_t distance) const { return position_[positionCode(distance - 1)]; }
+
+private:
+    static std::size_t positionCode(std::uint32_t offset) {
+        return offset == 0 ? 0 : static_cast<std::size_t>(32 - __builtin_clz(offset));
+    }
+
+    int np_;
+    std::array<std::uint32_t, kNC> symbol_{};
+    std::array<std::uint32_t, kMaxNP> position_{};  // code length plus extra bits
+};
+
+}  // namespace lha::detail
