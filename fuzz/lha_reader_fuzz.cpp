@@ -1,7 +1,9 @@
 // Fuzzes everything that reads untrusted archive bytes: header parsing of
 // all levels, the search past a program stub, the -lh5- family decoder
 // and the path checks. Inputs starting with "RAW" go straight to the
-// decoder: byte 3 picks the method, bytes 4-5 the unpacked size.
+// decoder: byte 3 picks the method, bytes 4-5 the unpacked size. Inputs
+// starting with "ENC" are packed with every method and must unpack to
+// themselves.
 //
 // Names are read both as Western (1252) and as Shift-JIS (932) bytes. An
 // entry the path check lets through must, once joined below a destination
@@ -11,6 +13,7 @@
 #include "entry_safety.h"
 #include "win_path.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -42,9 +45,22 @@ void checkSafeEntryStaysInside(const lha::ArchiveEntry& entry, int codePage) {
         if (parts[i] == ".." || parts[i] == "." || parts[i].find(':') != std::string::npos) std::abort();
 }
 
+void fuzzEncoder(const std::uint8_t* data, std::size_t size) {
+    const std::span<const std::uint8_t> input(data + 3, size - 3);
+    for (const lha::Method method : {lha::Method::Lh5, lha::Method::Lh6, lha::Method::Lh7}) {
+        const lha::Bytes packed = lha::compress(method, input);
+        const lha::Bytes unpacked = lha::decompress(method, packed, input.size());
+        if (!std::equal(unpacked.begin(), unpacked.end(), input.begin(), input.end())) std::abort();
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size >= 3 && data[0] == 'E' && data[1] == 'N' && data[2] == 'C') {
+        fuzzEncoder(data, size);
+        return 0;
+    }
     if (size >= 3 && data[0] == 'R' && data[1] == 'A' && data[2] == 'W') {
         fuzzDecoder(data, size);
         return 0;

@@ -4,7 +4,7 @@
 #
 #   bench/lha/run.sh [path/to/kivora-lha]
 #
-# Reports, per file: packed size at -lh5- and -lh7- against jlha at the same
+# Reports, per file: packed size at -lh5-, -lh6- and -lh7- against jlha at the same
 # method and gzip -9, packing time against gzip -6, and extraction time
 # against lhasa, as ratios (below 1.00 means we are smaller or faster).
 # Times are CPU time (user + system) averaged by hyperfine, which keeps the
@@ -45,7 +45,7 @@ for file in registry.reg system.ini program.bin; do
   size=$(stat -c %s "$src")
   gz9=$(gzip -9c "$src" | wc -c)
   gz6_time=$(cpu "true" "sh -c 'gzip -6c $src >/dev/null'")
-  for method in 5 7; do
+  for method in 5 6 7; do
     ours="$work/ours$method.lzh"
     rm -f "$ours"
     "$tool" a -o$method "$ours" "$src" >/dev/null

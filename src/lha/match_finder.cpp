@@ -73,7 +73,7 @@ Chains::Chains(int hashBits, int dictBits)
     : hashBits_(hashBits),
       mask_((1u << dictBits) - 1),
       head_(std::size_t{1} << hashBits, -1),
-      prev_(std::size_t{1} << dictBits, -1) {}
+      prev_(std::size_t{1} << dictBits, 0) {}
 
 MatchFinder::MatchFinder(std::span<const std::uint8_t> data, int dictBits)
     : data_(data.data()),

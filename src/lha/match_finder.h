@@ -36,24 +36,32 @@ struct Match {
 };
 
 // One set of hash chains: every position linked to the previous one whose
-// key hashes alike.
+// key hashes alike. Links are kept as 16-bit distances (0 ends the chain),
+// which halves the memory a walk touches; no window is larger than 64 KiB.
 class Chains {
 public:
     Chains(int hashBits, int dictBits);
 
     void insert(std::uint64_t key, std::int32_t pos) {
         const auto h = static_cast<std::uint32_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - hashBits_));
-        prev_[static_cast<std::uint32_t>(pos) & mask_] = head_[h];
+        const std::int32_t previous = head_[h];
+        const std::int32_t gap = pos - previous;
+        prev_[static_cast<std::uint32_t>(pos) & mask_] =
+            previous >= 0 && gap <= 0xFFFF ? static_cast<std::uint16_t>(gap) : std::uint16_t{0};
         head_[h] = pos;
     }
-    void cut(std::int32_t pos) { prev_[static_cast<std::uint32_t>(pos) & mask_] = -1; }
-    std::int32_t before(std::int32_t pos) const { return prev_[static_cast<std::uint32_t>(pos) & mask_]; }
+    void cut(std::int32_t pos) { prev_[static_cast<std::uint32_t>(pos) & mask_] = 0; }
+    // The previous position in the chain, or -1.
+    std::int32_t before(std::int32_t pos) const {
+        const std::uint16_t gap = prev_[static_cast<std::uint32_t>(pos) & mask_];
+        return gap ? pos - gap : -1;
+    }
 
 private:
     int hashBits_;
     std::uint32_t mask_;
     std::vector<std::int32_t> head_;
-    std::vector<std::int32_t> prev_;
+    std::vector<std::uint16_t> prev_;
 };
 
 // Two chains per position. The short one links positions sharing their

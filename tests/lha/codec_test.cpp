@@ -26,6 +26,12 @@ Bytes repeatedBlock(std::size_t blockSize, int copies) {
     return out;
 }
 
+Bytes smallAlphabet(std::size_t size) {
+    Bytes out = noise(size, 8);
+    for (auto& b : out) b &= 0x0F;
+    return out;
+}
+
 std::vector<Sample> samples() {
     Bytes mixed = registryText(40000, 3);
     const Bytes random = noise(30000, 4);
@@ -43,6 +49,8 @@ std::vector<Sample> samples() {
         {"repeat_at_8k", repeatedBlock(8192, 4)},
         {"repeat_at_64k", repeatedBlock(65536, 3)},
         {"short_odd_lengths", Bytes{0, 1, 0, 1, 0, 1, 0, 2, 0, 1, 0, 1, 0, 1, 0, 2, 9}},
+        // Loosely packing data with many short matches: parsed by prices.
+        {"sixteen_symbols", smallAlphabet(150000)},
     };
 }
 
