@@ -4,7 +4,7 @@
 namespace lha::detail {
 namespace {
 
-constexpr int kHashBits = 16;
+constexpr int kHashBits = 15;
 
 std::uint32_t load32(const std::uint8_t* p) {
     std::uint32_t v;
@@ -99,10 +99,13 @@ int MatchFinder::find(std::size_t pos, int maxLength, int atLeast, const ParsePa
     const Chains& second = nearFirst ? long_ : short_;
     const int firstSteps = nearFirst ? params.shortChain : params.longChain;
     const int secondSteps = nearFirst ? params.longChain : params.shortChain;
-    // Every eight-byte match also shares four bytes: when the four-byte
-    // chain was walked to its end, the eight-byte one has nothing new.
+    // A match of eight bytes or more is in both chains. When the four-byte
+    // chain was walked to its end, the eight-byte one has nothing new; when
+    // the eight-byte chain, walked first, found such a match, the near end
+    // of the four-byte chain was seen there already.
     const bool more = search.walk(first, std::max(1, firstSteps / chainDivisor));
-    if (!search.done() && (more || !nearFirst)) search.walk(second, std::max(1, secondSteps / chainDivisor));
+    const bool worthIt = nearFirst ? more : search.best < 8;
+    if (!search.done() && worthIt) search.walk(second, std::max(1, secondSteps / chainDivisor));
     return search.count;
 }
 
