@@ -527,11 +527,7 @@ WinError FileSystem::removeDirectory(std::string_view winPath)
     for (const auto& entry : fs::directory_iterator(r->host, ec))
         if (!isInternalHostName(entry.path().filename().string()))
             return kErrorDirNotEmpty;
-    fs::remove_all(r->host, ec);
-    if (ec)
-        return kErrorAccessDenied;
-    forgetMeta(r->host);
-    return kErrorSuccess;
+    return removeTree(r->host); // only winsim's own side files are left in it
 }
 
 WinError FileSystem::removeTree(const fs::path& host)
@@ -544,52 +540,47 @@ WinError FileSystem::removeTree(const fs::path& host)
     return kErrorSuccess;
 }
 
-WinError FileSystem::deleteFolderForced(std::string_view winPath)
+WinError FileSystem::removeMatches(const std::string& pattern, bool foldersOnly)
 {
-    std::string text(winPath);
-    std::size_t cut = text.find_last_of("\\/");
-    if (cut != std::string::npos && hasWildcard(text.substr(cut + 1))) {
-        auto folders = find(text, kDirectory | kHidden | kSystem);
-        bool any = false;
-        for (const auto& f : folders)
-            if (f.attributes & kDirectory) {
-                any = true;
-                removeTree(*hostPath(text.substr(0, cut + 1) + f.name));
-            }
-        return any ? kErrorSuccess : kErrorPathNotFound;
+    const std::string folder = pattern.substr(0, pattern.find_last_of("\\/") + 1);
+    bool any = false;
+    for (const auto& entry : find(pattern, kDirectory | kHidden | kSystem)) {
+        if (foldersOnly && !(entry.attributes & kDirectory))
+            continue;
+        any = true;
+        if (auto host = hostPath(folder + entry.name))
+            removeTree(*host);
     }
+    return any ? kErrorSuccess : (foldersOnly ? kErrorPathNotFound : kErrorFileNotFound);
+}
+
+WinError FileSystem::removeNamed(std::string_view winPath, bool folderOnly)
+{
     WinError err = kErrorSuccess;
     auto r = resolve(winPath, &err);
     if (!r)
         return err;
-    if (!r->exists || !r->isDirectory)
-        return kErrorPathNotFound;
+    if (!r->exists || (folderOnly && !r->isDirectory))
+        return folderOnly ? kErrorPathNotFound : kErrorFileNotFound;
     if (r->path.isRoot())
         return kErrorAccessDenied;
     return removeTree(r->host);
 }
 
+WinError FileSystem::deleteFolderForced(std::string_view winPath)
+{
+    const std::string text(winPath);
+    if (hasWildcard(text.substr(text.find_last_of("\\/") + 1)))
+        return removeMatches(text, true);
+    return removeNamed(winPath, true);
+}
+
 WinError FileSystem::deleteMatching(std::string_view pattern)
 {
-    std::string text(pattern);
-    std::size_t cut = text.find_last_of("\\/");
-    if (cut != std::string::npos && hasWildcard(text.substr(cut + 1))) {
-        auto entries = find(text, kDirectory | kHidden | kSystem);
-        if (entries.empty())
-            return kErrorFileNotFound;
-        for (const auto& e : entries)
-            removeTree(*hostPath(text.substr(0, cut + 1) + e.name));
-        return kErrorSuccess;
-    }
-    WinError err = kErrorSuccess;
-    auto r = resolve(pattern, &err);
-    if (!r)
-        return err;
-    if (!r->exists)
-        return kErrorFileNotFound;
-    if (r->path.isRoot())
-        return kErrorAccessDenied;
-    return removeTree(r->host);
+    const std::string text(pattern);
+    if (hasWildcard(text.substr(text.find_last_of("\\/") + 1)))
+        return removeMatches(text, false);
+    return removeNamed(pattern, false);
 }
 
 std::optional<std::string> FileSystem::readFile(std::string_view winPath) const

@@ -92,6 +92,10 @@ private:
     void forgetMeta(const std::filesystem::path& host);
     void moveMeta(const std::filesystem::path& from, const std::filesystem::path& to);
     WinError removeTree(const std::filesystem::path& host);
+    // Everything (or every folder) a wildcard pattern names, with its contents.
+    WinError removeMatches(const std::string& pattern, bool foldersOnly);
+    // One named entry (or folder) with its contents; never a drive's root.
+    WinError removeNamed(std::string_view winPath, bool folderOnly);
     void touch(const std::filesystem::path& host) const;
 
     std::map<char, std::filesystem::path> drives_;
