@@ -59,10 +59,12 @@ TEST_F(CommandInterpreterTest, CommandsBehaveAsInDos)
     for (const auto& r : rows) {
         auto run = runLines(r.lines);
         EXPECT_EQ(run.ok, r.ok) << r.lines;
-        if (*r.check)
+        if (*r.check) {
             EXPECT_TRUE(files().exists(r.check)) << r.lines;
-        if (*r.absent)
+        }
+        if (*r.absent) {
             EXPECT_FALSE(files().exists(r.absent)) << r.lines;
+        }
     }
 }
 
