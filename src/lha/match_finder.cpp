@@ -103,7 +103,9 @@ int MatchFinder::find(std::size_t pos, int maxLength, int atLeast, const ParsePa
     // chain was walked to its end, the eight-byte one has nothing new; when
     // the eight-byte chain, walked first, found such a match, the near end
     // of the four-byte chain was seen there already.
-    const bool more = search.walk(first, std::max(1, firstSteps / chainDivisor));
+    // A walk must not start once the best match is as long as allowed: its
+    // quick test reads the byte just past the best length.
+    const bool more = !search.done() && search.walk(first, std::max(1, firstSteps / chainDivisor));
     const bool worthIt = nearFirst ? more : search.best < 8;
     if (!search.done() && worthIt) search.walk(second, std::max(1, secondSteps / chainDivisor));
     return search.count;

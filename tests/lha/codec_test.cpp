@@ -49,6 +49,9 @@ std::vector<Sample> samples() {
         {"repeat_at_8k", repeatedBlock(8192, 4)},
         {"repeat_at_64k", repeatedBlock(65536, 3)},
         {"short_odd_lengths", Bytes{0, 1, 0, 1, 0, 1, 0, 2, 0, 1, 0, 1, 0, 1, 0, 2, 9}},
+        // The match found at byte 10 runs to the last byte of the input.
+        {"repeat_to_the_last_byte", Bytes{'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'a', 'b', 'c', 'd', 'e',
+                                          'f', 'g', 'h', 'i', 'j', 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j'}},
         // Loosely packing data with many short matches: parsed by prices.
         {"sixteen_symbols", smallAlphabet(150000)},
     };
