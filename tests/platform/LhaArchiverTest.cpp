@@ -4,6 +4,7 @@
 #include "winsim/TestMachine.h"
 #include "winsim/api/Files.h"
 #include "winsim/programs/Tasks.h"
+#include "winsim/text/CodePage.h"
 
 #include <gtest/gtest.h>
 
@@ -45,6 +46,20 @@ TEST_F(LhaArchiverTest, SelfExtractingSetGivesTheFilesBackByteForByte)
     EXPECT_EQ(files().readFile("C:\\SET\\RESTOR.BAT"), bat);
     EXPECT_EQ(files().attributes("C:\\SET\\USER.DAT"), winsim::kReadOnly | winsim::kHidden | winsim::kSystem |
                                                              winsim::kArchive);
+}
+
+TEST_F(LhaArchiverTest, JapaneseNamesWhoseSecondByteIsABackslashSurvive)
+{
+    makeSet();
+    // "表" and "ソ" end in 0x5C in Shift-JIS.
+    const std::string folder = winsim::text::fromUtf8("C:\\SET\\BKLZH\\ソフト", 932);
+    const std::string file = winsim::text::fromUtf8("C:\\SET\\BKLZH\\ソフト\\表.txt", 932);
+    ASSERT_EQ(files().createDirectory(folder), winsim::kErrorSuccess);
+    ASSERT_EQ(files().writeFile(file, "data"), winsim::kErrorSuccess);
+    LhaArchive("C:\\SET\\BKLZH\\", "C:\\SET\\J.lzh");
+    files().createDirectory("C:\\OUT");
+    LhaExtract("C:\\SET\\J.lzh", "C:\\OUT");
+    EXPECT_EQ(files().readFile(winsim::text::fromUtf8("C:\\OUT\\ソフト\\表.txt", 932)), "data");
 }
 
 TEST_F(LhaArchiverTest, ArchiveAndExtractUseTheFolderForms)

@@ -18,6 +18,8 @@ public:
     std::unique_ptr<lha::OutputFile> create(std::string_view path) override;
     void makeFolder(std::string_view path) override;
     void setInfo(std::string_view path, std::uint8_t attributes, const lha::LocalTime& modified) override;
+    // Names are split where characters of the machine's code page start.
+    int codePage() const override { return machine_.codePage(); }
 
 private:
     Machine& machine_;
