@@ -5,6 +5,7 @@ namespace lha::detail {
 namespace {
 
 constexpr int kHashBits = 15;
+constexpr int kMaxShift = 32;  // offsets tried when a walk changes chains
 
 std::uint32_t load32(const std::uint8_t* p) {
     std::uint32_t v;
@@ -48,20 +49,51 @@ struct Search {
     bool done() const { return best >= nice || best >= maxLength; }
 
     // Returns false when the chain ended before the steps ran out: every
-    // candidate with that prefix in the window has then been seen.
-    bool walk(const Chains& chains, int steps) {
+    // candidate that could beat the best match has then been seen.
+    //
+    // A candidate longer than the best match so far also shares the
+    // `keyLength` bytes at any offset k up to best - keyLength with the
+    // current position, so it lies on the chain through `candidate + k`
+    // as well. After each better match the walk moves to the offset whose
+    // chain jumps furthest back: on repetitive text the chain at offset 0
+    // is crowded with near misses that the others skip.
+    bool walk(const Chains& chains, int keyLength, int steps) {
         std::int32_t candidate = chains.before(at);
-        while (candidate >= limit && candidate >= 0) {
+        const std::int32_t oldest = std::max(limit, 0);
+        int shift = 0;  // the chain followed is that of candidate + shift
+        // The byte pair ending at the current best length must match for
+        // a candidate to beat it, and so must the first four bytes: two
+        // cheap tests before the full compare.
+        int probe = std::max(best, 4) - 1;
+        std::uint16_t wantPair = load16(here + probe);
+        const std::uint32_t wantHead = load32(here);
+        while (candidate >= oldest) {
             if (steps-- == 0) return true;
             const std::uint8_t* there = data + candidate;
-            // The byte pair ending at the current best length must match for
-            // the candidate to beat it: a cheap test before the full compare.
-            const int probe = std::max(best, 4) - 1;
-            if (load16(there + probe) == load16(here + probe) && load32(there) == load32(here)) {
+            if (load16(there + probe) == wantPair && load32(there) == wantHead) {
+                const int before = best;
                 offer(candidate, matchLength(there, here, maxLength));
                 if (done()) return true;
+                if (best > before) {
+                    probe = best - 1;
+                    wantPair = load16(here + probe);
+                    // Offsets past the current position are not in the
+                    // chains yet.
+                    const int lastShift = std::min({best - keyLength, at - candidate - 1, kMaxShift});
+                    std::uint16_t widest = chains.gapBefore(candidate + shift);
+                    for (int k = 0; k <= lastShift; ++k) {
+                        const std::uint16_t gap = chains.gapBefore(candidate + k);
+                        if (gap == 0) return false;  // no older position shares those bytes
+                        if (gap > widest) {
+                            widest = gap;
+                            shift = k;
+                        }
+                    }
+                }
             }
-            candidate = chains.before(candidate);
+            const std::uint16_t gap = chains.gapBefore(candidate + shift);
+            if (gap == 0) return false;
+            candidate -= gap;
         }
         return false;
     }
@@ -105,9 +137,9 @@ int MatchFinder::find(std::size_t pos, int maxLength, int atLeast, const ParsePa
     // of the four-byte chain was seen there already.
     // A walk must not start once the best match is as long as allowed: its
     // quick test reads the byte just past the best length.
-    const bool more = !search.done() && search.walk(first, std::max(1, firstSteps / chainDivisor));
+    const bool more = !search.done() && search.walk(first, nearFirst ? 4 : 8, std::max(1, firstSteps / chainDivisor));
     const bool worthIt = nearFirst ? more : search.best < 8;
-    if (!search.done() && worthIt) search.walk(second, std::max(1, secondSteps / chainDivisor));
+    if (!search.done() && worthIt) search.walk(second, nearFirst ? 8 : 4, std::max(1, secondSteps / chainDivisor));
     return search.count;
 }
 

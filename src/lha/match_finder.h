@@ -53,9 +53,11 @@ public:
     void cut(std::int32_t pos) { prev_[static_cast<std::uint32_t>(pos) & mask_] = 0; }
     // The previous position in the chain, or -1.
     std::int32_t before(std::int32_t pos) const {
-        const std::uint16_t gap = prev_[static_cast<std::uint32_t>(pos) & mask_];
+        const std::uint16_t gap = gapBefore(pos);
         return gap ? pos - gap : -1;
     }
+    // How far back the previous position in the chain lies; 0 ends it.
+    std::uint16_t gapBefore(std::int32_t pos) const { return prev_[static_cast<std::uint32_t>(pos) & mask_]; }
 
 private:
     int hashBits_;
