@@ -17,7 +17,8 @@ LazyParser::Choice LazyParser::best(std::size_t pos, std::size_t end, int atLeas
 
 void LazyParser::parse(std::size_t begin, std::size_t end, const Prices& prices, std::vector<Token>& out) {
     base_ = begin;
-    literalBits_.assign(end - begin + 1, 0);
+    literalBits_.resize(end - begin + 1);
+    literalBits_[0] = 0;
     for (std::size_t i = begin; i < end; ++i) literalBits_[i - begin + 1] = literalBits_[i - begin] + prices.literal(data_[i]);
 
     Choice previous;

@@ -4,8 +4,7 @@
 namespace lha::detail {
 namespace {
 
-constexpr int kHashBits = 15;
-constexpr int kMaxShift = 32;  // offsets tried when a walk changes chains
+constexpr int kMaxShift = 16;  // offsets tried when a walk changes chains
 
 std::uint32_t load32(const std::uint8_t* p) {
     std::uint32_t v;
@@ -101,18 +100,17 @@ struct Search {
 
 }  // namespace
 
-Chains::Chains(int hashBits, int dictBits)
-    : hashBits_(hashBits),
-      mask_((1u << dictBits) - 1),
-      head_(std::size_t{1} << hashBits, -1),
+Chains::Chains(int dictBits)
+    : mask_((1u << dictBits) - 1),
+      head_(std::size_t{1} << kHashBits, -0x10000),
       prev_(std::size_t{1} << dictBits, 0) {}
 
 MatchFinder::MatchFinder(std::span<const std::uint8_t> data, int dictBits)
     : data_(data.data()),
       size_(data.size()),
       maxDistance_((std::int32_t{1} << dictBits) - 1),
-      short_(kHashBits, dictBits),
-      long_(kHashBits, dictBits),
+      short_(dictBits),
+      long_(dictBits),
       head3_(std::size_t{1} << kHash3Bits, -1) {}
 
 int MatchFinder::find(std::size_t pos, int maxLength, int atLeast, const ParseParams& params, int chainDivisor,

@@ -40,14 +40,15 @@ struct Match {
 // which halves the memory a walk touches; no window is larger than 64 KiB.
 class Chains {
 public:
-    Chains(int hashBits, int dictBits);
+    static constexpr int kHashBits = 15;
+
+    explicit Chains(int dictBits);
 
     void insert(std::uint64_t key, std::int32_t pos) {
-        const auto h = static_cast<std::uint32_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - hashBits_));
-        const std::int32_t previous = head_[h];
-        const std::int32_t gap = pos - previous;
-        prev_[static_cast<std::uint32_t>(pos) & mask_] =
-            previous >= 0 && gap <= 0xFFFF ? static_cast<std::uint16_t>(gap) : std::uint16_t{0};
+        const auto h = static_cast<std::uint32_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - kHashBits));
+        // Empty heads lie so far back that their gap never fits a link.
+        const std::int32_t gap = pos - head_[h];
+        prev_[static_cast<std::uint32_t>(pos) & mask_] = gap <= 0xFFFF ? static_cast<std::uint16_t>(gap) : std::uint16_t{0};
         head_[h] = pos;
     }
     void cut(std::int32_t pos) { prev_[static_cast<std::uint32_t>(pos) & mask_] = 0; }
@@ -60,7 +61,6 @@ public:
     std::uint16_t gapBefore(std::int32_t pos) const { return prev_[static_cast<std::uint32_t>(pos) & mask_]; }
 
 private:
-    int hashBits_;
     std::uint32_t mask_;
     std::vector<std::int32_t> head_;
     std::vector<std::uint16_t> prev_;
