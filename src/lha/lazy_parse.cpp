@@ -29,13 +29,16 @@ void LazyParser::parse(std::size_t begin, std::size_t end, const Prices& prices,
         Choice current;
         if (previous.length < params_.lazyLength) {
             const int divisor = previous.length >= params_.goodLength ? 4 : 1;
-            current = best(pos, end, kMinMatch - 1, divisor, prices);
+            // Only a match at least as long as the one at pos - 1 is worth
+            // deferring that one for; asking for no less lets the finder
+            // reject most candidates on their first bytes.
+            current = best(pos, end, std::max(kMinMatch - 1, previous.length - 1), divisor, prices);
         }
         if (previous.length >= kMinMatch && current.saving <= previous.saving) {
             // The match that started at pos - 1 wins; skip over it.
             out.push_back(matchToken(previous.length, previous.distance));
             const std::size_t matchEnd = pos - 1 + static_cast<std::size_t>(previous.length);
-            for (std::size_t q = pos + 1; q < matchEnd; ++q) finder_.insert(q);
+            finder_.insertRange(pos + 1, matchEnd);
             pos = matchEnd;
             literalPending = false;
             previous = Choice{};

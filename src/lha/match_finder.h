@@ -94,6 +94,22 @@ public:
         head3_[h3] = at;
     }
 
+    // Inserts the positions [from, to), none of which will be searched:
+    // the positions a chosen match covers.
+    void insertRange(std::size_t from, std::size_t to) {
+        const std::size_t last = size_ >= 8 ? std::min(to, size_ - 7) : from;
+        std::size_t pos = from;
+        for (; pos < last; ++pos) {
+            const auto at = static_cast<std::int32_t>(pos);
+            std::uint64_t word;
+            std::memcpy(&word, data_ + pos, 8);
+            short_.insert(word << 32, at);
+            long_.insert(word, at);
+            head3_[((static_cast<std::uint32_t>(word) & 0xFFFFFF) * 0x9E3779B1u) >> (32 - kHash3Bits)] = at;
+        }
+        for (; pos < to; ++pos) insert(pos);
+    }
+
     // Matches at `pos` (at most `maxLength` long), each longer than the
     // ones reported before it; only matches longer than `atLeast` count.
     // `nearFirst` walks the four-byte chains first, so every length comes
