@@ -243,13 +243,14 @@ std::vector<BlockSpan> splitIntoBlocks(const std::vector<Token>& tokens, int np)
 }
 
 // Tuned on registry text, INI files and program images (see
-// bench/lha/RESULTS.md). The lazy parse walks the eight-byte chains deep:
-// on structured text the best matches lie far back, behind many that
-// share a short prefix. The price-based parse takes every position, so it
-// walks little; it is used where the data packs to more than 2.5 bits a
-// byte.
+// bench/lha/RESULTS.md). The lazy parse walks the eight-byte chains
+// deepest: on structured text the best matches lie far back, behind many
+// that share a short prefix (the walk leaves most of those behind by
+// changing chains, see match_finder.cpp). The price-based parse takes
+// every position, so it walks little; it is used where the data packs to
+// more than 2.5 bits a byte.
 detail::ParsePlan parsePlan() {
-    return {.lazy = {.shortChain = 16, .longChain = 512, .goodLength = 8, .lazyLength = 48, .niceLength = 64,
+    return {.lazy = {.shortChain = 16, .longChain = 128, .goodLength = 8, .lazyLength = 32, .niceLength = 64,
                      .farLength3 = 4096, .skipLength = 0},
             .optimal = {.shortChain = 8, .longChain = 16, .goodLength = 0, .lazyLength = 0, .niceLength = 128,
                         .farLength3 = 4096, .skipLength = 32},
