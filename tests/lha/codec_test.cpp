@@ -32,6 +32,17 @@ Bytes smallAlphabet(std::size_t size) {
     return out;
 }
 
+// A short period with a flaw every few dozen bytes: each position has
+// many earlier ones sharing a long prefix with it, near and far, so match
+// searches wade through near misses and switch chains often.
+Bytes periodicWithFlaws(std::size_t size) {
+    const Bytes flaws = noise(size / 37 + 1, 9);
+    Bytes out(size);
+    for (std::size_t i = 0; i < size; ++i) out[i] = static_cast<std::uint8_t>('a' + i % 29);
+    for (std::size_t i = 0; i < flaws.size(); ++i) out[(i * 37 + flaws[i]) % size] = flaws[i];
+    return out;
+}
+
 std::vector<Sample> samples() {
     Bytes mixed = registryText(40000, 3);
     const Bytes random = noise(30000, 4);
@@ -52,6 +63,7 @@ std::vector<Sample> samples() {
         // The match found at byte 10 runs to the last byte of the input.
         {"repeat_to_the_last_byte", Bytes{'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'a', 'b', 'c', 'd', 'e',
                                           'f', 'g', 'h', 'i', 'j', 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j'}},
+        {"periodic_with_flaws", periodicWithFlaws(200000)},
         // Loosely packing data with many short matches: parsed by prices.
         {"sixteen_symbols", smallAlphabet(150000)},
     };
