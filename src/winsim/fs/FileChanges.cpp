@@ -7,6 +7,8 @@
 #include "winsim/fs/Wildcard.h"
 #include "winsim/io/HostFile.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,8 +21,50 @@ namespace winsim {
 using namespace host;
 
 namespace {
-// Copies file data in fixed-size pieces (memory does not grow with the
-// file), then flushes it. Honours the test seam's injected write fault.
+// Moves `limit` bytes from `in` to `out` at their file positions. The
+// kernel copies when the file systems allow it (as cp does); otherwise the
+// data goes through a fixed 1 MiB buffer, so memory never grows with the file.
+WinError transfer(int in, int out, std::size_t limit)
+{
+    std::size_t moved = 0;
+    bool kernelCopy = true;
+    std::vector<char> buffer;
+    while (moved < limit) {
+        const std::size_t want = std::min<std::size_t>(limit - moved, std::size_t{8} << 20);
+        if (kernelCopy) {
+            ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, want, 0);
+            if (n > 0) {
+                moved += static_cast<std::size_t>(n);
+                continue;
+            }
+            if (n == 0)
+                return kErrorSuccess; // the source ended early; the length check tells
+            if (errno == ENOSPC)
+                return kErrorDiskFull;
+            if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP)
+                return kErrorWriteFault;
+            kernelCopy = false;
+            buffer.resize(std::size_t{1} << 20);
+        }
+        ssize_t n = ::read(in, buffer.data(), std::min(want, buffer.size()));
+        if (n < 0)
+            return kErrorAccessDenied;
+        if (n == 0)
+            return kErrorSuccess;
+        for (ssize_t done = 0; done < n;) {
+            ssize_t w = ::write(out, buffer.data() + done, static_cast<std::size_t>(n - done));
+            if (w <= 0)
+                return errno == ENOSPC ? kErrorDiskFull : kErrorWriteFault;
+            done += w;
+        }
+        moved += static_cast<std::size_t>(n);
+    }
+    return kErrorSuccess;
+}
+
+// Copies a file's data and flushes it. A copy counts only when it is whole:
+// flushed, and as long as the source was. Honours the test seam's injected
+// write fault, which stops the copy part-way.
 WinError copyData(const fs::path& from, const fs::path& to)
 {
     int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
@@ -33,35 +77,11 @@ WinError copyData(const fs::path& from, const fs::path& to)
         ::close(in);
         return kErrorAccessDenied;
     }
+    const auto size = static_cast<std::size_t>(st.st_size);
     bool faulted = false;
-    std::size_t allowed = io::bytesAllowedBeforeFault(static_cast<std::size_t>(st.st_size), faulted);
-    std::vector<char> buffer(1 << 20);
-    std::size_t written = 0;
-    WinError result = kErrorSuccess;
-    while (result == kErrorSuccess) {
-        ssize_t n = ::read(in, buffer.data(), buffer.size());
-        if (n < 0) {
-            result = kErrorAccessDenied;
-            break;
-        }
-        if (n == 0)
-            break;
-        std::size_t chunk = static_cast<std::size_t>(n);
-        if (faulted && written + chunk > allowed) {
-            chunk = allowed - written;
-            result = kErrorWriteFault;
-        }
-        for (std::size_t done = 0; done < chunk;) {
-            ssize_t w = ::write(out, buffer.data() + done, chunk - done);
-            if (w <= 0) {
-                result = errno == ENOSPC ? kErrorDiskFull : kErrorWriteFault;
-                break;
-            }
-            done += static_cast<std::size_t>(w);
-        }
-        written += chunk;
-    }
-    if (faulted && result == kErrorSuccess && written >= allowed && allowed < static_cast<std::size_t>(st.st_size))
+    const std::size_t allowed = io::bytesAllowedBeforeFault(size, faulted);
+    WinError result = transfer(in, out, faulted ? std::min(allowed, size) : size);
+    if (result == kErrorSuccess && faulted && allowed < size)
         result = kErrorWriteFault;
     if (result == kErrorSuccess && ::fsync(out) != 0)
         result = kErrorWriteFault;
