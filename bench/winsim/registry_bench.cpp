@@ -2,8 +2,9 @@
 // would otherwise do with a hive file: a value looked up through the Win32
 // functions against reading the file and searching it (as grep would), a
 // change written as a whole new hive against writing the same bytes, and an
-// export against copying the file. Hives of 1 000 and 20 000 keys (about
-// 150 KB and 3 MB, the size of a Windows 98 SYSTEM.DAT) with four values each.
+// export against copying the file. Hives of 250, 2 500 and 25 000 keys with
+// four values each: 1 000, 10 000 and 100 000 values (the largest about 4 MB,
+// above the size of a Windows 98 SYSTEM.DAT).
 #include "winsim/TestMachine.h"
 #include "winsim/api/Registry.h"
 #include "winsim/io/HostFile.h"
@@ -179,14 +180,14 @@ void BM_ImportText(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
 }
 
-BENCHMARK(BM_QueryValue_Cached)->Arg(1000)->Arg(20000);
-BENCHMARK(BM_QueryValue_AfterHiveChanged)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GrepHiveFile)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SetValue)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WriteHiveBytes)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ExportKey)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CopyHiveFile)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ImportText)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QueryValue_Cached)->Arg(250)->Arg(2500)->Arg(25000);
+BENCHMARK(BM_QueryValue_AfterHiveChanged)->Arg(250)->Arg(2500)->Arg(25000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GrepHiveFile)->Arg(250)->Arg(2500)->Arg(25000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SetValue)->Arg(250)->Arg(2500)->Arg(25000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteHiveBytes)->Arg(250)->Arg(2500)->Arg(25000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportKey)->Arg(250)->Arg(2500)->Arg(25000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyHiveFile)->Arg(250)->Arg(2500)->Arg(25000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportText)->Arg(250)->Arg(2500)->Arg(25000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
