@@ -4,6 +4,7 @@
 #include "winsim/programs/ProgramRunner.h"
 #include "winsim/text/CodePage.h"
 
+#include <fstream>
 #include <sstream>
 
 namespace winsim {
@@ -51,12 +52,28 @@ std::vector<Task> readTasks(Machine& machine)
     return tasks;
 }
 
+
+// The first bytes of a file: all that telling a program needs, so that a
+// large document or archive is not read whole just to be opened.
+std::optional<std::string> readHead(Machine& machine, const std::string& winPath)
+{
+    auto& files = machine.files();
+    auto host = files.hostPath(winPath);
+    if (!host || !files.exists(winPath) || files.isDirectory(winPath))
+        return std::nullopt;
+    std::ifstream in(*host, std::ios::binary);
+    std::string head(64, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(in.gcount()));
+    return head;
+}
+
 } // namespace
 
 std::optional<std::string> programKind(Machine& machine, const std::string& winPath)
 {
-    auto content = machine.files().readFile(winPath);
-    if (!content || machine.files().isDirectory(winPath))
+    auto content = readHead(machine, winPath);
+    if (!content)
         return std::nullopt;
     if (content->rfind(kMarker, 0) == 0) {
         std::string kind = content->substr(std::string(kMarker).size());
