@@ -21,8 +21,8 @@ std::vector<std::string> splitCommandLine(std::string_view line);
 
 struct Command {
     char verb = 0;
-    std::vector<std::string> switches;  // "r2", "x1", "jss", "gu1", ...
-    std::vector<std::string> arguments; // archive first, then the rest
+    std::vector<std::string> switches;   // "r2", "x1", "jss", "gu1", ...
+    std::vector<std::string> arguments;  // archive first, then the rest
 };
 
 // Throws UsageError for an empty line, a missing command or archive.

@@ -12,8 +12,7 @@ constexpr std::array<std::array<std::uint16_t, 256>, 4> makeTables() {
     std::array<std::array<std::uint16_t, 256>, 4> tables{};
     for (unsigned i = 0; i < 256; ++i) {
         unsigned value = i;
-        for (int bit = 0; bit < 8; ++bit)
-            value = (value & 1) ? (value >> 1) ^ 0xA001u : value >> 1;
+        for (int bit = 0; bit < 8; ++bit) value = (value & 1) ? (value >> 1) ^ 0xA001u : value >> 1;
         tables[0][i] = static_cast<std::uint16_t>(value);
     }
     for (unsigned i = 0; i < 256; ++i)

@@ -9,7 +9,7 @@
 
 namespace lha::detail {
 
-std::uint32_t toDosTime(const LocalTime& t);    // date in the high word
+std::uint32_t toDosTime(const LocalTime& t);  // date in the high word
 LocalTime fromDosTime(std::uint32_t dos);
 std::int64_t toUnixTime(const LocalTime& t);
 LocalTime fromUnixTime(std::int64_t seconds);

@@ -26,8 +26,7 @@ void buildCodeLengths(const std::uint32_t* freq, int count, int maxBits, std::ui
     for (int i = 0; i < leaves; ++i) weight[i] = freq[used[i]];
     int nextLeaf = 0, nextNode = leaves, made = leaves;
     auto takeSmallest = [&]() {
-        if (nextLeaf < leaves && (nextNode >= made || weight[nextLeaf] <= weight[nextNode]))
-            return nextLeaf++;
+        if (nextLeaf < leaves && (nextNode >= made || weight[nextLeaf] <= weight[nextNode])) return nextLeaf++;
         return nextNode++;
     };
     for (int k = 0; k < leaves - 1; ++k) {
@@ -45,8 +44,7 @@ void buildCodeLengths(const std::uint32_t* freq, int count, int maxBits, std::ui
 
     // Clamping broke the Kraft sum; push leaves down until it holds again.
     std::uint64_t kraft = 0;
-    for (int len = 1; len <= maxBits; ++len)
-        kraft += static_cast<std::uint64_t>(perLength[len]) << (maxBits - len);
+    for (int len = 1; len <= maxBits; ++len) kraft += static_cast<std::uint64_t>(perLength[len]) << (maxBits - len);
     while (kraft > (std::uint64_t{1} << maxBits)) {
         --perLength[maxBits];
         for (int len = maxBits - 1; len > 0; --len) {
@@ -74,8 +72,7 @@ void buildCodes(const std::uint8_t* lengths, int count, std::uint16_t* codes) {
         code = (code + static_cast<std::uint32_t>(perLength[len - 1])) << 1;
         next[len] = code;
     }
-    for (int s = 0; s < count; ++s)
-        codes[s] = lengths[s] ? static_cast<std::uint16_t>(next[lengths[s]]++) : 0;
+    for (int s = 0; s < count; ++s) codes[s] = lengths[s] ? static_cast<std::uint16_t>(next[lengths[s]]++) : 0;
 }
 
 bool HuffmanDecoder::build(const std::uint8_t* lengths, int count) {

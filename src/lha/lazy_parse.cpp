@@ -9,7 +9,8 @@ LazyParser::Choice LazyParser::best(std::size_t pos, std::size_t end, int atLeas
     for (int k = 0; k < count; ++k) {
         const Match& m = found_[static_cast<std::size_t>(k)];
         const auto covered = literalBits_[pos - base_ + static_cast<std::size_t>(m.length)] - literalBits_[pos - base_];
-        const int saving = static_cast<int>(covered) - static_cast<int>(prices.length(m.length) + prices.distance(m.distance));
+        const int saving =
+            static_cast<int>(covered) - static_cast<int>(prices.length(m.length) + prices.distance(m.distance));
         if (saving > choice.saving) choice = {m.length, m.distance, saving};
     }
     return choice;
@@ -19,7 +20,8 @@ void LazyParser::parse(std::size_t begin, std::size_t end, const Prices& prices,
     base_ = begin;
     literalBits_.resize(end - begin + 1);
     literalBits_[0] = 0;
-    for (std::size_t i = begin; i < end; ++i) literalBits_[i - begin + 1] = literalBits_[i - begin] + prices.literal(data_[i]);
+    for (std::size_t i = begin; i < end; ++i)
+        literalBits_[i - begin + 1] = literalBits_[i - begin] + prices.literal(data_[i]);
 
     Choice previous;
     bool literalPending = false;

@@ -10,8 +10,8 @@ constexpr int kMinMatch = 3;
 constexpr int kMaxMatch = 256;
 // Character/length alphabet: 256 literals, then match lengths 3..256.
 constexpr int kNC = 256 + kMaxMatch - kMinMatch + 1;  // 510
-constexpr int kCBits = 9;   // width of the c-tree symbol count
-constexpr int kNT = 19;     // alphabet that codes the c-tree lengths
+constexpr int kCBits = 9;                             // width of the c-tree symbol count
+constexpr int kNT = 19;                               // alphabet that codes the c-tree lengths
 constexpr int kTBits = 5;
 constexpr int kTSpecial = 3;  // after 3 t lengths a 2-bit zero run follows
 constexpr int kMaxCodeBits = 16;

@@ -43,7 +43,8 @@ void OptimalParser::parse(std::size_t begin, std::size_t end, const Prices& pric
         relax(i + 1, here + prices.literal(data_[pos]), 0, 1);
         if (i < skipTo) {
             const int rest = static_cast<int>(skipTo - i);
-            if (rest >= kMinMatch) relax(skipTo, here + prices.length(rest) + prices.distance(skipDistance), rest, skipDistance);
+            if (rest >= kMinMatch)
+                relax(skipTo, here + prices.length(rest) + prices.distance(skipDistance), rest, skipDistance);
             continue;
         }
         const int count = finder_.find(pos, static_cast<int>(n - i), kMinMatch - 1, params_, 1, true, found_.data());

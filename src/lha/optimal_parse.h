@@ -27,9 +27,9 @@ private:
     std::span<const std::uint8_t> data_;
     MatchFinder& finder_;
     const ParseParams& params_;
-    std::vector<std::uint32_t> cost_;   // bits to reach each position of the stretch
-    std::vector<std::uint16_t> length_; // how it is reached: 0 = literal, else match length
-    std::vector<std::uint16_t> offset_; // distance - 1 of that match
+    std::vector<std::uint32_t> cost_;    // bits to reach each position of the stretch
+    std::vector<std::uint16_t> length_;  // how it is reached: 0 = literal, else match length
+    std::vector<std::uint16_t> offset_;  // distance - 1 of that match
     std::vector<Match> found_;
 };
 

@@ -28,7 +28,8 @@ Prices::Prices(int np) : np_(np) {
     // long ones, positions by their extra bits.
     for (int s = 0; s < 256; ++s) symbol_[static_cast<std::size_t>(s)] = 8;
     for (int s = 256; s < kNC; ++s) symbol_[static_cast<std::size_t>(s)] = s - 256 < 16 ? 7 : 10;
-    for (int p = 0; p < np; ++p) position_[static_cast<std::size_t>(p)] = static_cast<std::uint32_t>(4 + (p > 1 ? p - 1 : 0));
+    for (int p = 0; p < np; ++p)
+        position_[static_cast<std::size_t>(p)] = static_cast<std::uint32_t>(4 + (p > 1 ? p - 1 : 0));
 }
 
 void Prices::learn(const std::vector<Token>& tokens, std::size_t from) {
@@ -48,7 +49,8 @@ void Prices::learn(const std::vector<Token>& tokens, std::size_t from) {
     for (int p = 2; p < np_; ++p) codeBits[static_cast<std::size_t>(p)] -= static_cast<std::uint32_t>(p - 1);
     pricesFrom(positions.data(), np_, codeBits.data());
     for (int p = 0; p < np_; ++p)
-        position_[static_cast<std::size_t>(p)] = codeBits[static_cast<std::size_t>(p)] + static_cast<std::uint32_t>(p > 1 ? p - 1 : 0);
+        position_[static_cast<std::size_t>(p)] =
+            codeBits[static_cast<std::size_t>(p)] + static_cast<std::uint32_t>(p > 1 ? p - 1 : 0);
 }
 
 std::uint64_t Prices::bits(const std::vector<Token>& tokens, std::size_t from) const {

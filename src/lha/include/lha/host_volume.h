@@ -24,8 +24,7 @@ public:
     std::unique_ptr<InputStream> openRead(std::string_view path) override;
     std::unique_ptr<OutputFile> create(std::string_view path) override;
     void makeFolder(std::string_view path) override;
-    void setInfo(std::string_view path, std::uint8_t attributes,
-                 const LocalTime& modified) override;
+    void setInfo(std::string_view path, std::uint8_t attributes, const LocalTime& modified) override;
     int codePage() const override { return codePage_; }
 
     // The host path a Volume path maps to.

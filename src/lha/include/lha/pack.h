@@ -12,9 +12,9 @@ namespace lha {
 struct PackOptions {
     Method method = Method::Lh7;
     int headerLevel = 2;
-    bool recurse = true;               // descend into sub-folders
-    bool keepPaths = true;             // store paths relative to the source folder
-    bool includeHiddenSystem = true;   // false: skip hidden and system files
+    bool recurse = true;              // descend into sub-folders
+    bool keepPaths = true;            // store paths relative to the source folder
+    bool includeHiddenSystem = true;  // false: skip hidden and system files
 };
 
 struct PackReport {
