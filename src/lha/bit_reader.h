@@ -1,18 +1,26 @@
-// Most-significant-bit-first bit reader over an in-memory buffer.
-// Reading past the end yields zero bits; overran() tells whether that
-// happened, so a truncated stream is reported instead of decoded as zeros.
+// Most-significant-bit-first bit reader over an in-memory buffer or a
+// stream read in pieces. Reading past the end yields zero bits; overran()
+// tells whether that happened, so a truncated stream is reported instead
+// of decoded as zeros.
 #pragma once
+
+#include <lha/volume.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
+#include <vector>
 
 namespace lha::detail {
 
 class BitReader {
 public:
-    explicit BitReader(std::span<const std::uint8_t> data)
-        : next_(data.data()), end_(data.data() + data.size()) {}
+    explicit BitReader(std::span<const std::uint8_t> data) : next_(data.data()), end_(data.data() + data.size()) {}
+    // Reads `source` to its end, a buffer at a time.
+    explicit BitReader(InputStream& source) : source_(&source), own_(std::size_t{1} << 16) {
+        next_ = end_ = own_.data();
+    }
 
     // Next `count` bits without consuming them (1 <= count <= 32).
     std::uint32_t peek(int count) {
@@ -33,12 +41,11 @@ public:
     }
 
     // True once more bits were consumed than the buffer holds.
-    bool overran() const {
-        return static_cast<std::int64_t>(zeroBytes_) * 8 > available_;
-    }
+    bool overran() const { return static_cast<std::int64_t>(zeroBytes_) * 8 > available_; }
 
 private:
     void refill() {
+        if (source_ && end_ - next_ < 8) fetch();
         if (end_ - next_ >= 8) {
             std::uint64_t word = 0;
             for (int i = 0; i < 8; ++i) word = (word << 8) | next_[i];
@@ -59,6 +66,25 @@ private:
         }
     }
 
+    // Moves the last unread bytes to the front of the buffer and fills it.
+    void fetch() {
+        const auto left = static_cast<std::size_t>(end_ - next_);
+        std::memmove(own_.data(), next_, left);
+        std::size_t filled = left;
+        while (filled < own_.size()) {
+            const std::size_t got = source_->read(own_.data() + filled, own_.size() - filled);
+            if (got == 0) {
+                source_ = nullptr;
+                break;
+            }
+            filled += got;
+        }
+        next_ = own_.data();
+        end_ = own_.data() + filled;
+    }
+
+    InputStream* source_ = nullptr;
+    std::vector<std::uint8_t> own_;
     const std::uint8_t* next_;
     const std::uint8_t* end_;
     std::uint64_t buffer_ = 0;

@@ -26,11 +26,21 @@ public:
         return std::move(out_);
     }
 
-    std::size_t bitCount() const { return out_.size() * 8 + static_cast<std::size_t>(pending_); }
+    // Hands the completed bytes to `sink` and forgets them; the bits of an
+    // unfinished byte stay.
+    template <typename Sink>
+    void drain(Sink&& sink) {
+        if (!out_.empty()) sink(out_.data(), out_.size());
+        drained_ += out_.size();
+        out_.clear();
+    }
+
+    std::uint64_t bitCount() const { return (drained_ + out_.size()) * 8 + static_cast<std::uint64_t>(pending_); }
     void reserve(std::size_t bytes) { out_.reserve(bytes); }
 
 private:
     Bytes out_;
+    std::uint64_t drained_ = 0;
     std::uint64_t acc_ = 0;
     int pending_ = 0;
 };

@@ -1,6 +1,7 @@
 #include <lha/archive.h>
 #include <lha/extract.h>
 
+#include "archive_stream.h"
 #include "entry_safety.h"
 #include "win_path.h"
 
@@ -28,34 +29,43 @@ bool selected(const ExtractOptions& options, const ArchiveEntry& entry, int code
     });
 }
 
+// Reads the archive once, front to back, handling each entry as it comes:
+// nothing but the current header is held.
 class Extractor {
 public:
-    Extractor(Volume& volume, std::span<const std::uint8_t> image, std::string dest, const ExtractOptions& options)
-        : volume_(volume), codePage_(volume.codePage()), image_(image), dest_(std::move(dest)), options_(options) {}
+    Extractor(Volume& volume, InputStream& archive, std::string dest, const ExtractOptions& options)
+        : volume_(volume),
+          codePage_(volume.codePage()),
+          reader_(archive, codePage_),
+          dest_(std::move(dest)),
+          options_(options) {}
 
     ExtractReport run() {
-        const Listing listing = listArchive(image_, codePage_);
-        if (!listing.error.empty()) {
-            report_.archiveDamaged = true;
-            report_.problems.push_back(listing.error);
-        }
-        if (!options_.testOnly && !listing.entries.empty()) makeFolders(volume_, dest_);
-        for (const ArchiveEntry& entry : listing.entries) {
-            if (!selected(options_, entry, codePage_)) continue;
+        for (;;) {
+            std::optional<ArchiveEntry> entry;
             try {
-                handle(entry);
+                entry = reader_.next();
+            } catch (const FormatError& e) {
+                report_.problems.push_back(e.what());
+                break;
+            }
+            if (!entry) break;
+            if (!options_.testOnly) makeDestination();
+            if (!selected(options_, *entry, codePage_)) continue;
+            try {
+                handle(*entry);
             } catch (const FormatError& e) {
                 report_.problems.push_back(e.what());
             } catch (const IoError& e) {
-                report_.problems.push_back("entry '" + entry.path() + "': " + e.what());
+                report_.problems.push_back("entry '" + entry->path() + "': " + e.what());
             }
         }
+        report_.archiveDamaged = reader_.damaged();
         // Folder times last, deepest first: writing files inside a folder
         // would otherwise move its time again.
         for (auto it = folders_.rbegin(); it != folders_.rend(); ++it) {
             try {
-                volume_.setInfo(it->first, static_cast<std::uint8_t>(it->second->attributes | attr::Folder),
-                                it->second->modified);
+                volume_.setInfo(it->path, static_cast<std::uint8_t>(it->attributes | attr::Folder), it->modified);
             } catch (const IoError& e) {
                 report_.problems.push_back(e.what());
             }
@@ -80,20 +90,20 @@ private:
         if (entry.isFolder) {
             if (!options_.testOnly) {
                 makeFolders(volume_, target);
-                folders_.emplace_back(target, &entry);
+                folders_.push_back({target, entry.attributes, entry.modified});
             }
             report_.log.push_back("folder " + entry.path());
             return;
         }
         if (options_.testOnly) {
-            unpackEntry(image_, entry, [](const std::uint8_t*, std::size_t) {});
+            reader_.unpack([](const std::uint8_t*, std::size_t) {});
             ++report_.filesChecked;
             report_.log.push_back("ok     " + entry.path());
             return;
         }
         makeFolders(volume_, detail::parentPath(target, codePage_));
         auto file = volume_.create(target);
-        unpackEntry(image_, entry, [&](const std::uint8_t* data, std::size_t size) { file->write(data, size); });
+        reader_.unpack([&](const std::uint8_t* data, std::size_t size) { file->write(data, size); });
         file->commit();
         volume_.setInfo(target, static_cast<std::uint8_t>(entry.attributes & ~attr::Folder), entry.modified);
         ++report_.filesWritten;
@@ -101,26 +111,46 @@ private:
         report_.log.push_back("file   " + entry.path());
     }
 
+    // The destination is made once the archive turns out to hold entries.
+    void makeDestination() {
+        if (destMade_) return;
+        makeFolders(volume_, dest_);
+        destMade_ = true;
+    }
+
+    struct Folder {
+        std::string path;
+        std::uint8_t attributes;
+        LocalTime modified;
+    };
+
     Volume& volume_;
     int codePage_;
-    std::span<const std::uint8_t> image_;
+    ArchiveReader reader_;
     std::string dest_;
     const ExtractOptions& options_;
     ExtractReport report_;
-    std::vector<std::pair<std::string, const ArchiveEntry*>> folders_;
+    bool destMade_ = false;
+    std::vector<Folder> folders_;
 };
 
 }  // namespace
 
+ExtractReport extractStream(Volume& volume, InputStream& archive, std::string_view destFolder,
+                            const ExtractOptions& options) {
+    return Extractor(volume, archive, detail::normalizePath(destFolder, volume.codePage()), options).run();
+}
+
 ExtractReport extractImage(Volume& volume, std::span<const std::uint8_t> image, std::string_view destFolder,
                            const ExtractOptions& options) {
-    return Extractor(volume, image, detail::normalizePath(destFolder, volume.codePage()), options).run();
+    detail::SpanInput input(image);
+    return extractStream(volume, input, destFolder, options);
 }
 
 ExtractReport extractArchive(Volume& volume, std::string_view archivePath, std::string_view destFolder,
                              const ExtractOptions& options) {
-    const Bytes image = volume.readAll(archivePath);
-    return extractImage(volume, image, destFolder, options);
+    const std::unique_ptr<InputStream> archive = volume.openRead(archivePath);
+    return extractStream(volume, *archive, destFolder, options);
 }
 
 }  // namespace lha

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -41,6 +42,15 @@ public:
         if (got == 0 && std::ferror(file_)) throw IoError("read error");
         return got;
     }
+    std::uint64_t skip(std::uint64_t count) override {
+        struct stat st {};
+        const off_t at = ::ftello(file_);
+        if (at < 0 || ::fstat(::fileno(file_), &st) != 0 || !S_ISREG(st.st_mode)) return InputStream::skip(count);
+        const std::uint64_t left = st.st_size > at ? static_cast<std::uint64_t>(st.st_size - at) : 0;
+        const std::uint64_t skipped = std::min(count, left);
+        if (::fseeko(file_, at + static_cast<off_t>(skipped), SEEK_SET) != 0) throw IoError("read error");
+        return skipped;
+    }
 
 private:
     std::FILE* file_;
@@ -60,6 +70,22 @@ public:
     }
     void write(const std::uint8_t* data, std::size_t size) override {
         if (size && std::fwrite(data, 1, size, file_) != size) fail("cannot write", temp_);
+    }
+    bool canRewrite() const override { return true; }
+    void rewrite(std::uint64_t offset, const std::uint8_t* data, std::size_t size) override {
+        if (std::fflush(file_) != 0) fail("cannot write", temp_);
+        while (size > 0) {
+            const ssize_t n = ::pwrite(::fileno(file_), data, size, static_cast<off_t>(offset));
+            if (n <= 0) fail("cannot write", temp_);
+            data += n;
+            size -= static_cast<std::size_t>(n);
+            offset += static_cast<std::uint64_t>(n);
+        }
+    }
+    void truncate(std::uint64_t size) override {
+        if (std::fflush(file_) != 0 || ::ftruncate(::fileno(file_), static_cast<off_t>(size)) != 0 ||
+            ::fseeko(file_, static_cast<off_t>(size), SEEK_SET) != 0)
+            fail("cannot write", temp_);
     }
     void commit() override {
         const int closed = std::fclose(file_);

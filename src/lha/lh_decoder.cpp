@@ -20,6 +20,7 @@ class StreamDecoder {
 public:
     StreamDecoder(Method method, std::span<const std::uint8_t> packed)
         : params_(detail::streamParams(method)), bits_(packed) {}
+    StreamDecoder(Method method, InputStream& packed) : params_(detail::streamParams(method)), bits_(packed) {}
 
     void run(std::uint64_t originalSize, const ByteSink& sink) {
         const std::size_t window = std::size_t{1} << params_.dictBits;
@@ -156,8 +157,11 @@ private:
 
 }  // namespace
 
-void decompress(Method method, std::span<const std::uint8_t> packed, std::uint64_t originalSize,
-                const ByteSink& sink) {
+void decompress(Method method, std::span<const std::uint8_t> packed, std::uint64_t originalSize, const ByteSink& sink) {
+    StreamDecoder(method, packed).run(originalSize, sink);
+}
+
+void decompress(Method method, InputStream& packed, std::uint64_t originalSize, const ByteSink& sink) {
     StreamDecoder(method, packed).run(originalSize, sink);
 }
 

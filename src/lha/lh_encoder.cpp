@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 namespace lha {
 namespace {
@@ -17,9 +18,7 @@ using detail::Token;
 
 constexpr std::size_t kMaxBlockTokens = 0xFFFF;  // block size is a 16-bit field
 
-int positionCode(std::uint32_t offset) {
-    return offset == 0 ? 0 : 32 - __builtin_clz(offset);
-}
+int positionCode(std::uint32_t offset) { return offset == 0 ? 0 : 32 - __builtin_clz(offset); }
 
 struct Tree {
     std::array<std::uint8_t, detail::kNC> lengths{};
@@ -189,7 +188,9 @@ struct Histogram {
 
     // Estimated bits for a block with these statistics: the entropy of the
     // codes plus a rough price for sending the trees.
-    double cost(int np) const { return entropy(chars.data(), detail::kNC, 5.0) + entropy(positions.data(), np, 4.0) + 60.0; }
+    double cost(int np) const {
+        return entropy(chars.data(), detail::kNC, 5.0) + entropy(positions.data(), np, 4.0) + 60.0;
+    }
 
 private:
     static double entropy(const std::uint32_t* freq, int count, double treeBitsPerSymbol) {
@@ -208,18 +209,21 @@ struct BlockSpan {
     std::size_t start, count;
 };
 
+constexpr std::size_t kChunk = 2048;  // tokens
+
 // Cuts the tokens into chunks and merges neighbours while one shared set of
 // trees is cheaper than two; data whose statistics drift gets more blocks.
-std::vector<BlockSpan> splitIntoBlocks(const std::vector<Token>& tokens, int np) {
-    constexpr std::size_t kChunk = 2048;
+// Each block starts with a fresh chunk and grows by what follows only, so
+// splitting whole chunks from the start of any block on gives the same cuts.
+std::vector<BlockSpan> splitIntoBlocks(const Token* tokens, std::size_t size, int np) {
     std::vector<BlockSpan> blocks;
     Histogram current;
     double currentCost = 0;
     std::size_t start = 0;
-    for (std::size_t at = 0; at < tokens.size(); at += kChunk) {
-        const std::size_t count = std::min(kChunk, tokens.size() - at);
+    for (std::size_t at = 0; at < size; at += kChunk) {
+        const std::size_t count = std::min(kChunk, size - at);
         Histogram chunk;
-        chunk.add(tokens.data() + at, count);
+        chunk.add(tokens + at, count);
         if (current.tokens == 0) {
             current = chunk;
             currentCost = current.cost(np);
@@ -250,23 +254,125 @@ std::vector<BlockSpan> splitIntoBlocks(const std::vector<Token>& tokens, int np)
 // every position, so it walks little; it is used where the data packs to
 // more than 2.5 bits a byte.
 detail::ParsePlan parsePlan() {
-    return {.lazy = {.shortChain = 16, .longChain = 128, .goodLength = 8, .lazyLength = 32, .niceLength = 64,
-                     .farLength3 = 4096, .skipLength = 0},
-            .optimal = {.shortChain = 8, .longChain = 16, .goodLength = 0, .lazyLength = 0, .niceLength = 128,
-                        .farLength3 = 4096, .skipLength = 32},
+    return {.lazy = {.shortChain = 16,
+                     .longChain = 128,
+                     .goodLength = 8,
+                     .lazyLength = 32,
+                     .niceLength = 64,
+                     .farLength3 = 4096,
+                     .skipLength = 0},
+            .optimal = {.shortChain = 8,
+                        .longChain = 16,
+                        .goodLength = 0,
+                        .lazyLength = 0,
+                        .niceLength = 128,
+                        .farLength3 = 4096,
+                        .skipLength = 32},
             .optimalAbove = 250};
 }
 
 }  // namespace
 
+// The input goes through a buffer of the largest window plus a stretch
+// area. Stretches are parsed as soon as the buffer holds them and the 8
+// bytes after them; when the buffer is full its last window moves to the
+// front. Tokens wait until they fill several blocks; the last block stays
+// behind in case what follows joins it, so the blocks come out as if the
+// whole input had been parsed first. Memory stays the same whatever the
+// size of the input.
+class Compressor::Impl {
+public:
+    Impl(Method method, ByteSink sink)
+        : params_(detail::streamParams(method)),
+          sink_(std::move(sink)),
+          buffer_(kCapacity),
+          parser_(buffer_, params_.dictBits, params_.np, parsePlan()),
+          blocks_(bits_, params_) {
+        tokens_.reserve(kFlushTokens + Parser::kStretch);
+    }
+
+    void write(const std::uint8_t* data, std::size_t size) {
+        while (size > 0) {
+            if (fill_ == buffer_.size()) slide();
+            const std::size_t n = std::min(size, buffer_.size() - fill_);
+            std::memcpy(buffer_.data() + fill_, data, n);
+            fill_ += n;
+            data += n;
+            size -= n;
+            parseReady(false);
+        }
+    }
+
+    void finish() {
+        parseReady(true);
+        writeBlocks(true);
+        const Bytes last = bits_.finish();
+        if (!last.empty()) sink_(last.data(), last.size());
+    }
+
+private:
+    using Parser = detail::Parser;
+    static constexpr std::size_t kHistory = std::size_t{1} << 16;  // the largest window
+    static constexpr std::size_t kCapacity = kHistory + (std::size_t{1} << 19);
+    static constexpr std::size_t kLookahead = 8;  // bytes a position's hash reads
+    static constexpr std::size_t kFlushTokens = std::size_t{1} << 17;
+
+    void parseReady(bool inputComplete) {
+        parser_.finder().setEnd(fill_);
+        while (parsed_ < fill_) {
+            const std::size_t end = std::min(parsed_ + Parser::kStretch, fill_);
+            if (!inputComplete && (end - parsed_ < Parser::kStretch || end + kLookahead > fill_)) break;
+            parser_.parseStretch(parsed_, end, tokens_);
+            parsed_ = end;
+            if (tokens_.size() >= kFlushTokens) writeBlocks(false);
+        }
+    }
+
+    // Keeps the window before the next stretch; moves by whole multiples
+    // of 64 KiB so the match finder's links keep their slots.
+    void slide() {
+        const std::size_t shift = (parsed_ - kHistory) & ~(kHistory - 1);
+        std::memmove(buffer_.data(), buffer_.data() + shift, fill_ - shift);
+        fill_ -= shift;
+        parsed_ -= shift;
+        parser_.finder().slide(shift);
+    }
+
+    // Writes the blocks that later tokens can no longer change: all but
+    // the last, cut from whole chunks only (a part chunk may decide a cut
+    // that the whole one would not).
+    void writeBlocks(bool all) {
+        const std::size_t cutFrom = all ? tokens_.size() : tokens_.size() - tokens_.size() % kChunk;
+        const std::vector<BlockSpan> blocks = splitIntoBlocks(tokens_.data(), cutFrom, params_.np);
+        const std::size_t ready = all ? blocks.size() : blocks.size() - 1;
+        for (std::size_t i = 0; i < ready; ++i) blocks_.write(tokens_.data() + blocks[i].start, blocks[i].count);
+        if (!all) tokens_.erase(tokens_.begin(), tokens_.begin() + static_cast<std::ptrdiff_t>(blocks.back().start));
+        bits_.drain(sink_);
+    }
+
+    detail::StreamParams params_;
+    ByteSink sink_;
+    Bytes buffer_;
+    std::size_t fill_ = 0, parsed_ = 0;
+    Parser parser_;
+    std::vector<Token> tokens_;
+    BitWriter bits_;
+    BlockWriter blocks_;
+};
+
+Compressor::Compressor(Method method, ByteSink sink) : impl_(std::make_unique<Impl>(method, std::move(sink))) {}
+Compressor::~Compressor() = default;
+void Compressor::write(const std::uint8_t* data, std::size_t size) { impl_->write(data, size); }
+void Compressor::finish() { impl_->finish(); }
+
 Bytes compress(Method method, std::span<const std::uint8_t> data) {
-    const detail::StreamParams params = detail::streamParams(method);
-    const std::vector<Token> tokens = detail::parse(data, params.dictBits, params.np, parsePlan());
-    BitWriter out;
+    Bytes out;
     out.reserve(data.size() / 2 + 64);
-    BlockWriter blocks(out, params);
-    for (const BlockSpan& block : splitIntoBlocks(tokens, params.np)) blocks.write(tokens.data() + block.start, block.count);
-    return out.finish();
+    Compressor packer(method,
+                      [&](const std::uint8_t* bytes, std::size_t size) { out.insert(out.end(), bytes, bytes + size); });
+    packer.write(data.data(), data.size());
+    packer.finish();
+    return out;
 }
 
 }  // namespace lha

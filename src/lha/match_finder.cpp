@@ -1,6 +1,5 @@
 #include "match_finder.h"
 
-
 namespace lha::detail {
 namespace {
 
@@ -101,9 +100,7 @@ struct Search {
 }  // namespace
 
 Chains::Chains(int dictBits)
-    : mask_((1u << dictBits) - 1),
-      head_(std::size_t{1} << kHashBits, -0x10000),
-      prev_(std::size_t{1} << dictBits, 0) {}
+    : mask_((1u << dictBits) - 1), head_(std::size_t{1} << kHashBits, -0x10000), prev_(std::size_t{1} << dictBits, 0) {}
 
 MatchFinder::MatchFinder(std::span<const std::uint8_t> data, int dictBits)
     : data_(data.data()),
@@ -112,6 +109,18 @@ MatchFinder::MatchFinder(std::span<const std::uint8_t> data, int dictBits)
       short_(dictBits),
       long_(dictBits),
       head3_(std::size_t{1} << kHash3Bits, -1) {}
+
+void Chains::slide(std::int32_t shift) {
+    for (std::int32_t& head : head_) head = std::max(head - shift, std::int32_t{-0x10000});
+}
+
+void MatchFinder::slide(std::size_t shift) {
+    const auto by = static_cast<std::int32_t>(shift);
+    short_.slide(by);
+    long_.slide(by);
+    for (std::int32_t& head : head3_) head = head >= by ? head - by : -1;
+    previous3_ = previous3_ >= by ? previous3_ - by : -1;
+}
 
 int MatchFinder::find(std::size_t pos, int maxLength, int atLeast, const ParseParams& params, int chainDivisor,
                       bool nearFirst, Match* out) const {

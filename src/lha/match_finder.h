@@ -12,13 +12,13 @@
 namespace lha::detail {
 
 struct ParseParams {
-    int shortChain;   // links followed in the chains of four-byte prefixes
-    int longChain;    // links followed in the chains of eight-byte prefixes
-    int goodLength;   // lazy parse: a match this long quarters the next search
-    int lazyLength;   // lazy parse: a match this long is taken without looking ahead
-    int niceLength;   // a match this long ends the search
-    int farLength3;   // 3-byte matches further away than this are dropped
-    int skipLength;   // price-based parse: positions inside a match this long are not searched
+    int shortChain;  // links followed in the chains of four-byte prefixes
+    int longChain;   // links followed in the chains of eight-byte prefixes
+    int goodLength;  // lazy parse: a match this long quarters the next search
+    int lazyLength;  // lazy parse: a match this long is taken without looking ahead
+    int niceLength;  // a match this long ends the search
+    int farLength3;  // 3-byte matches further away than this are dropped
+    int skipLength;  // price-based parse: positions inside a match this long are not searched
 };
 
 // Token encoding: a value < 256 is a literal byte; otherwise the high 16
@@ -48,10 +48,14 @@ public:
         const auto h = static_cast<std::uint32_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - kHashBits));
         // Empty heads lie so far back that their gap never fits a link.
         const std::int32_t gap = pos - head_[h];
-        prev_[static_cast<std::uint32_t>(pos) & mask_] = gap <= 0xFFFF ? static_cast<std::uint16_t>(gap) : std::uint16_t{0};
+        prev_[static_cast<std::uint32_t>(pos) & mask_] =
+            gap <= 0xFFFF ? static_cast<std::uint16_t>(gap) : std::uint16_t{0};
         head_[h] = pos;
     }
     void cut(std::int32_t pos) { prev_[static_cast<std::uint32_t>(pos) & mask_] = 0; }
+    // Positions move `shift` bytes down (a multiple of 64 KiB, so every
+    // link keeps its slot); heads that fall out of reach become empty.
+    void slide(std::int32_t shift);
     // The previous position in the chain, or -1.
     std::int32_t before(std::int32_t pos) const {
         const std::uint16_t gap = gapBefore(pos);
@@ -72,9 +76,21 @@ private:
 // eight bytes and reaches the long matches far back in the window for the
 // same number of steps. A table of the latest position of every
 // three-byte prefix adds short close matches.
+//
+// The finder works on a buffer that a streaming caller refills: positions
+// are offsets into it, only the bytes before end() exist, and slide() moves
+// the positions down when the caller moves the buffer's contents down.
 class MatchFinder {
 public:
     MatchFinder(std::span<const std::uint8_t> data, int dictBits);
+
+    // How many bytes of the buffer hold input. Positions within 8 bytes of
+    // the end are not linked, so callers parse up to 8 bytes short of it
+    // until the input is complete.
+    std::size_t end() const { return size_; }
+    void setEnd(std::size_t size) { size_ = size; }
+    // The buffer's contents moved down by `shift` bytes, a multiple of 64 KiB.
+    void slide(std::size_t shift);
 
     // Every position is inserted, in order, before it is searched.
     void insert(std::size_t pos) {
@@ -117,8 +133,8 @@ public:
     // otherwise the eight-byte chains go first and the longest match is
     // found in fewer steps. `chainDivisor` shortens both walks. Returns
     // how many were written to `out` (room for kMaxMatch).
-    int find(std::size_t pos, int maxLength, int atLeast, const ParseParams& params, int chainDivisor,
-             bool nearFirst, Match* out) const;
+    int find(std::size_t pos, int maxLength, int atLeast, const ParseParams& params, int chainDivisor, bool nearFirst,
+             Match* out) const;
 
 private:
     static constexpr int kHash3Bits = 14;

@@ -19,20 +19,23 @@ public:
     Packer(Volume& volume, std::string archivePath, const PackOptions& options)
         : volume_(volume), codePage_(volume.codePage()), archivePath_(std::move(archivePath)), options_(options) {}
 
+    // The sources are listed before the new archive is created, so its
+    // temporary file is never among them.
     PackReport run(const std::vector<std::string>& sources) {
         for (const std::string& source : sources) collect(detail::normalizePath(source, codePage_));
 
-        ArchiveBuilder builder(options_.method, options_.headerLevel);
-        if (!keepExistingEntries(builder)) return report_;
+        const std::unique_ptr<OutputFile> out = volume_.create(archivePath_);
+        ArchiveWriter writer(*out, options_.method, options_.headerLevel);
+        if (!keepExistingEntries(writer)) return report_;
         for (const Candidate& c : candidates_) {
             try {
                 if (c.info.isFolder) {
-                    builder.addFolder(c.components, c.info.attributes, c.info.modified);
+                    writer.addFolder(c.components, c.info.attributes, c.info.modified);
                     ++report_.foldersAdded;
                 } else {
-                    const Bytes data = volume_.readAll(c.sourcePath);
-                    builder.addFile(c.components, data, static_cast<std::uint8_t>(c.info.attributes & ~attr::Folder),
-                                    c.info.modified);
+                    writer.addFile(
+                        c.components, [&] { return volume_.openRead(c.sourcePath); },
+                        static_cast<std::uint8_t>(c.info.attributes & ~attr::Folder), c.info.modified);
                     ++report_.filesAdded;
                 }
                 report_.log.push_back("added " + pathOf(c.components));
@@ -42,8 +45,8 @@ public:
                 report_.problems.push_back("cannot add '" + c.sourcePath + "': " + e.what());
             }
         }
-        const Bytes image = builder.finish();
-        volume_.writeAll(archivePath_, image.data(), image.size());
+        writer.finish();
+        out->commit();
         return report_;
     }
 
@@ -98,22 +101,25 @@ private:
 
     bool replaced(const ArchiveEntry& old) const {
         const std::string oldPath = old.path();
-        return std::any_of(candidates_.begin(), candidates_.end(),
-                           [&](const Candidate& c) { return detail::equalsIgnoreCase(pathOf(c.components), oldPath, codePage_); });
+        return std::any_of(candidates_.begin(), candidates_.end(), [&](const Candidate& c) {
+            return detail::equalsIgnoreCase(pathOf(c.components), oldPath, codePage_);
+        });
     }
 
     // Carries over entries of an existing archive that are not replaced.
-    bool keepExistingEntries(ArchiveBuilder& builder) {
-        if (!volume_.stat(archivePath_)) return true;
-        const Bytes old = volume_.readAll(archivePath_);
-        if (old.empty()) return true;
-        const Listing listing = listArchive(old, codePage_);
-        if (!listing.error.empty()) {
-            report_.problems.push_back("existing archive is damaged, left unchanged: " + listing.error);
+    // A damaged one is left as it was: the new file is never committed.
+    bool keepExistingEntries(ArchiveWriter& writer) {
+        const auto info = volume_.stat(archivePath_);
+        if (!info || info->size == 0) return true;
+        const std::unique_ptr<InputStream> old = volume_.openRead(archivePath_);
+        ArchiveReader reader(*old, codePage_);
+        try {
+            while (const auto entry = reader.next())
+                if (!replaced(*entry)) writer.addCopy(reader);
+        } catch (const FormatError& e) {
+            report_.problems.push_back(std::string("existing archive is damaged, left unchanged: ") + e.what());
             return false;
         }
-        for (const ArchiveEntry& entry : listing.entries)
-            if (!replaced(entry)) builder.addCopy(old, entry);
         return true;
     }
 

@@ -1,31 +1,23 @@
 #include "parse.h"
 
-#include "lazy_parse.h"
-#include "optimal_parse.h"
-#include "prices.h"
-
 namespace lha::detail {
 
-std::vector<Token> parse(std::span<const std::uint8_t> data, int dictBits, int np, const ParsePlan& plan) {
-    std::vector<Token> tokens;
-    tokens.reserve(data.size() / 4 + 16);
-    MatchFinder finder(data, dictBits);
-    LazyParser lazy(data, finder, plan.lazy);
-    OptimalParser optimal(data, finder, plan.optimal);
-    Prices prices(np);
-    bool usePrices = false;  // the first stretch is parsed lazily to learn prices from
-    for (std::size_t begin = 0; begin < data.size(); begin += OptimalParser::kSegment) {
-        const std::size_t end = std::min(data.size(), begin + OptimalParser::kSegment);
-        const std::size_t first = tokens.size();
-        if (usePrices) {
-            optimal.parse(begin, end, prices, tokens);
-        } else {
-            lazy.parse(begin, end, prices, tokens);
-        }
-        prices.learn(tokens, first);
-        usePrices = prices.bits(tokens, first) * 100 > static_cast<std::uint64_t>(plan.optimalAbove) * (end - begin);
+Parser::Parser(std::span<const std::uint8_t> buffer, int dictBits, int np, const ParsePlan& plan)
+    : plan_(plan),
+      finder_(buffer, dictBits),
+      lazy_(buffer, finder_, plan_.lazy),
+      optimal_(buffer, finder_, plan_.optimal),
+      prices_(np) {}
+
+void Parser::parseStretch(std::size_t begin, std::size_t end, std::vector<Token>& out) {
+    const std::size_t first = out.size();
+    if (usePrices_) {
+        optimal_.parse(begin, end, prices_, out);
+    } else {
+        lazy_.parse(begin, end, prices_, out);
     }
-    return tokens;
+    prices_.learn(out, first);
+    usePrices_ = prices_.bits(out, first) * 100 > static_cast<std::uint64_t>(plan_.optimalAbove) * (end - begin);
 }
 
 }  // namespace lha::detail

@@ -18,10 +18,10 @@ using detail::Command;
 using detail::UsageError;
 
 struct Settings {
-    int recurse = -1;      // -r: -1 = not given
-    int keepPaths = -1;    // -x
-    int attributes = 0;    // -a0 skips hidden/system files; -a1/-a2 take them
-    bool quiet = false;    // -jss / -q
+    int recurse = -1;    // -r: -1 = not given
+    int keepPaths = -1;  // -x
+    int attributes = 0;  // -a0 skips hidden/system files; -a1/-a2 take them
+    bool quiet = false;  // -jss / -q
     Method method = Method::Lh7;
     int headerLevel = 2;
     std::vector<std::string> ignored;
@@ -117,10 +117,19 @@ int runExtract(Volume& volume, const Command& command, const Settings& s, std::s
 }
 
 int runList(Volume& volume, const Command& command, const Settings& s, std::string& output) {
-    const Bytes image = volume.readAll(archiveName(volume, command.arguments[0]));
-    const Listing listing = listArchive(image, volume.codePage());
+    const std::unique_ptr<InputStream> archive = volume.openRead(archiveName(volume, command.arguments[0]));
+    ArchiveReader reader(*archive, volume.codePage());
     output += "    packed   original method  crc   date       time     name\n";
-    for (const ArchiveEntry& e : listing.entries) {
+    std::string error;
+    for (;;) {
+        std::optional<ArchiveEntry> entry;
+        try {
+            entry = reader.next();
+        } catch (const FormatError& e) {
+            error = e.what();
+        }
+        if (!entry) break;
+        const ArchiveEntry& e = *entry;
         char line[160];
         std::snprintf(line, sizeof line, "%10llu %10llu %s %04x  %04d-%02d-%02d %02d:%02d:%02d ",
                       static_cast<unsigned long long>(e.packedSize), static_cast<unsigned long long>(e.originalSize),
@@ -128,8 +137,7 @@ int runList(Volume& volume, const Command& command, const Settings& s, std::stri
                       e.modified.minute, e.modified.second);
         output += line + e.path() + (e.isFolder ? "\\" : "") + "\n";
     }
-    return finish(output, s, {}, listing.error.empty() ? std::vector<std::string>{} : std::vector{listing.error},
-                  !listing.error.empty());
+    return finish(output, s, {}, error.empty() ? std::vector<std::string>{} : std::vector{error}, !error.empty());
 }
 
 int runMakeSelfExtracting(Volume& volume, const Command& command, const Settings& s, std::string& output) {
@@ -141,12 +149,11 @@ int runMakeSelfExtracting(Volume& volume, const Command& command, const Settings
     if (const auto dot = base.rfind('.'); dot != std::string::npos) base.resize(dot);
     const std::string exe = detail::joinPath(folder, base + ".exe", codePage);
 
-    const Bytes image = volume.readAll(archive);
-    const Listing listing = listArchive(image, codePage);
-    if (!listing.error.empty()) return finish(output, s, {}, {listing.error}, true);
-    const std::size_t start = findArchiveStart(image);
-    const Bytes program = makeSelfExtracting(std::span<const std::uint8_t>(image).subspan(start));
-    volume.writeAll(exe, program.data(), program.size());
+    try {
+        writeSelfExtracting(volume, archive, exe);
+    } catch (const FormatError& e) {
+        return finish(output, s, {}, {e.what()}, true);
+    }
     return finish(output, s, {"made " + exe}, {}, false);
 }
 

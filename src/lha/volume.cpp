@@ -1,6 +1,26 @@
 #include <lha/volume.h>
 
+#include <algorithm>
+
 namespace lha {
+
+std::uint64_t InputStream::skip(std::uint64_t count) {
+    std::uint8_t buffer[1 << 14];
+    std::uint64_t skipped = 0;
+    while (skipped < count) {
+        const std::size_t got =
+            read(buffer, static_cast<std::size_t>(std::min<std::uint64_t>(sizeof buffer, count - skipped)));
+        if (got == 0) break;
+        skipped += got;
+    }
+    return skipped;
+}
+
+void OutputFile::rewrite(std::uint64_t, const std::uint8_t*, std::size_t) {
+    throw IoError("this file cannot be rewritten");
+}
+
+void OutputFile::truncate(std::uint64_t) { throw IoError("this file cannot be truncated"); }
 
 Bytes Volume::readAll(std::string_view path) {
     auto stream = openRead(path);

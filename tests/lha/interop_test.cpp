@@ -5,6 +5,7 @@
 #include <lha/extract.h>
 #include <lha/host_volume.h>
 #include <lha/sfx.h>
+#include <lha/unlha.h>
 
 #include "test_support.h"
 
@@ -29,8 +30,10 @@ std::vector<Content> sampleFiles() {
     Bytes mixed = test::registryText(70000, 11);
     const Bytes binary = test::noise(20000, 12);
     mixed.insert(mixed.end(), binary.begin(), binary.end());
+    // USER.REG is larger than the packer's buffer, so its stream spans
+    // several refills.
     return {
-        {{"USER.REG"}, test::registryText(250000, 10)},
+        {{"USER.REG"}, test::registryText(1500000, 10)},
         {{"WIN", "WIN.INI"}, test::registryText(4000, 13)},
         {{"WIN", "SYSTEM", "MIXED.DAT"}, mixed},
         {{"WIN", "NOISE.BIN"}, test::noise(5000, 14)},
@@ -44,12 +47,16 @@ std::string hostName(const std::vector<std::string>& components) {
     return out;
 }
 
+// Packed as the program packs a folder: streamed from the files, headers
+// filled in afterwards, data that does not shrink stored.
 Bytes buildArchive(Method method) {
-    ArchiveBuilder builder(method, 2);
-    builder.addFolder({"WIN"}, 0, kTime);
-    builder.addFolder({"WIN", "SYSTEM"}, 0, kTime);
-    for (const Content& c : sampleFiles()) builder.addFile(c.components, c.data, attr::Archive, kTime);
-    return builder.finish();
+    ScratchDir dir;
+    for (const Content& c : sampleFiles()) test::writeHostFile(dir.file("src/" + hostName(c.components)), c.data);
+    HostVolume volume(dir.path());
+    std::string output;
+    const std::string line = "a -r2 -x1 -a2 -o" + std::string(methodId(method)).substr(3, 1) + " \"t.lzh\" \"src\\\"";
+    if (Unlha(volume, line, output) != exitcode::Ok) ADD_FAILURE() << line << ": " << output;
+    return test::readHostFile(dir.file("t.lzh"));
 }
 
 void expectSampleFilesIn(const std::string& folder) {
@@ -95,7 +102,8 @@ TEST_P(OtherToolsRead, OurSelfExtractingPrograms) {
 
 INSTANTIATE_TEST_SUITE_P(
     Tools, OtherToolsRead,
-    ::testing::Combine(::testing::Values(Reader{"lhasa", "lhasa xq %A"}, Reader{"7zz", "7zz x -y %A"}),
+    ::testing::Combine(::testing::Values(Reader{"lhasa", "lhasa xq %A"}, Reader{"7zz", "7zz x -y %A"},
+                                         Reader{"jlha", "jlha xq %A"}),
                        ::testing::Values(Method::Lh5, Method::Lh6, Method::Lh7)),
     [](const auto& info) {
         return std::string(std::get<0>(info.param).tool) + "_" +

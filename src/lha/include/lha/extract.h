@@ -16,9 +16,9 @@
 namespace lha {
 
 struct ExtractOptions {
-    bool keepPaths = true;   // false: every file goes straight into the destination
+    bool keepPaths = true;              // false: every file goes straight into the destination
     std::vector<std::string> patterns;  // wildcards (* ?) on the entry path; empty = all
-    bool testOnly = false;   // unpack and check CRCs, write nothing
+    bool testOnly = false;              // unpack and check CRCs, write nothing
 };
 
 struct ExtractReport {
@@ -30,6 +30,10 @@ struct ExtractReport {
     bool ok() const { return problems.empty() && !archiveDamaged; }
 };
 
+// Extracts the archive (a plain one or a self-extracting program) that
+// `archive` reads, entry by entry as it is read.
+ExtractReport extractStream(Volume& volume, InputStream& archive, std::string_view destFolder,
+                            const ExtractOptions& options);
 ExtractReport extractImage(Volume& volume, std::span<const std::uint8_t> image, std::string_view destFolder,
                            const ExtractOptions& options);
 // Reads the archive (a plain one or a self-extracting program) and extracts it.

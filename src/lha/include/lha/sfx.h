@@ -22,8 +22,15 @@ Bytes sfxStub();
 bool isSelfExtracting(std::span<const std::uint8_t> bytes);
 // The stub followed by `archive` (a plain archive image).
 Bytes makeSelfExtracting(std::span<const std::uint8_t> archive);
+// Writes the program `exePath`: the stub followed by the archive at
+// `archivePath` (without any stub it had), copied as it is read and
+// checked header by header. Throws FormatError when the archive is
+// damaged, IoError when a file cannot be read or written; the program is
+// then not made.
+void writeSelfExtracting(Volume& volume, std::string_view archivePath, std::string_view exePath);
 // Unpacks the program at `exePath` into the folder that holds it, keeping
-// relative paths. Throws IoError when the program cannot be read.
+// relative paths, reading it once from front to back. Throws IoError when
+// the program cannot be read.
 ExtractReport extractSelf(Volume& volume, std::string_view exePath);
 
 }  // namespace lha

@@ -25,8 +25,8 @@ using Bytes = std::vector<std::uint8_t>;
 // Wall-clock time as the machine's own clock shows it (no time zone).
 struct LocalTime {
     int year = 1980;
-    int month = 1;   // 1..12
-    int day = 1;     // 1..31
+    int month = 1;  // 1..12
+    int day = 1;    // 1..31
     int hour = 0;
     int minute = 0;
     int second = 0;
@@ -60,16 +60,32 @@ class InputStream {
 public:
     virtual ~InputStream() = default;
     virtual std::size_t read(std::uint8_t* buffer, std::size_t capacity) = 0;
+    // Passes over up to `count` bytes; returns how many there were. The
+    // default reads them; a file that can seek may do better.
+    virtual std::uint64_t skip(std::uint64_t count);
 };
 
 // A file being written under a temporary name. commit() moves it to its
 // real name (replacing any file there); destroying it without commit()
 // removes the temporary, so a half-written file never shows up.
+//
+// An archive entry's header holds sizes and a CRC known only once its data
+// is written. A file that can go back (canRewrite()) lets the writer fill
+// the header in afterwards, so no entry is ever held in memory whole; for
+// one that cannot, the writer holds each entry's packed data until it is
+// complete.
 class OutputFile {
 public:
     virtual ~OutputFile() = default;
     virtual void write(const std::uint8_t* data, std::size_t size) = 0;
     virtual void commit() = 0;
+
+    virtual bool canRewrite() const { return false; }
+    // Overwrites bytes already written, starting `offset` bytes into the
+    // file; later writes still go to the end.
+    virtual void rewrite(std::uint64_t offset, const std::uint8_t* data, std::size_t size);
+    // Drops everything from `size` bytes on; later writes go there.
+    virtual void truncate(std::uint64_t size);
 };
 
 class Volume {
@@ -84,8 +100,7 @@ public:
     virtual std::unique_ptr<OutputFile> create(std::string_view path) = 0;
     // Creates one folder level; succeeds quietly if the folder exists.
     virtual void makeFolder(std::string_view path) = 0;
-    virtual void setInfo(std::string_view path, std::uint8_t attributes,
-                         const LocalTime& modified) = 0;
+    virtual void setInfo(std::string_view path, std::uint8_t attributes, const LocalTime& modified) = 0;
     // The ANSI code page that names and paths are written in: 1252 (the
     // default, single-byte) or a double-byte one such as 932. The library
     // splits, joins and compares paths one character at a time with it.
