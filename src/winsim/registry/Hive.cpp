@@ -3,8 +3,8 @@
 #include "winsim/api/Win32Types.h"
 #include "winsim/fs/FileSystem.h"
 #include "winsim/io/HostFile.h"
+#include "winsim/registry/HiveReader.h"
 #include "winsim/registry/KeyPath.h"
-#include "winsim/registry/RegParser.h"
 #include "winsim/registry/RegText.h"
 
 #include <cerrno>
@@ -69,12 +69,12 @@ long Hive::refresh()
             problem_ = "cannot read " + host->string();
             return winapi::ERROR_REGISTRY_IO_FAILED;
         }
-        if (!root_ || stamp_)
-            root_ = std::make_unique<KeyNode>(mount_.key.back(), layout_.codePage());
+        if (!tree_ || stamp_)
+            tree_ = std::make_unique<KeyTree>(mount_.key.back(), layout_.codePage());
         stamp_.reset();
         return winapi::ERROR_SUCCESS;
     }
-    if (root_ && stamp_ && *stamp_ == *stamp)
+    if (tree_ && stamp_ && *stamp_ == *stamp)
         return winapi::ERROR_SUCCESS;
     auto content = io::readFile(*host);
     if (!content) {
@@ -88,29 +88,29 @@ long Hive::refresh()
         problem_ = mount_.file + ": " + problem_;
         return winapi::ERROR_REGISTRY_CORRUPT;
     }
-    root_ = std::move(tree);
+    tree_ = std::move(tree);
     stamp_ = stamp;
     return winapi::ERROR_SUCCESS;
 }
 
 void Hive::forget()
 {
-    root_.reset();
+    tree_.reset();
     stamp_.reset();
 }
 
 std::string Hive::text() const
 {
     std::string out = regTextHeader();
-    if (root_)
-        appendKeyTree(*root_, joinKeyPath(mount_.key), layout_.codePage(), out);
+    if (tree_)
+        appendKeyTree(tree_->root(), joinKeyPath(mount_.key), layout_.codePage(), out);
     return out;
 }
 
 long Hive::save()
 {
     auto host = hostPath(!std::filesystem::exists(host_.value_or(std::filesystem::path())));
-    if (!host || !root_) {
+    if (!host || !tree_) {
         forget();
         return winapi::ERROR_REGISTRY_IO_FAILED;
     }
@@ -128,59 +128,16 @@ long Hive::save()
     return winapi::ERROR_SUCCESS;
 }
 
-std::unique_ptr<KeyNode> Hive::parse(std::string_view text, const HiveLayout& layout, const HiveMount& mount,
+std::unique_ptr<KeyTree> Hive::parse(std::string_view text, const HiveLayout& layout, const HiveMount& mount,
                                      std::string* problem)
 {
-    RegParseResult parsed = parseRegText(text, layout.codePage());
-    if (!parsed.ok()) {
-        *problem = "line " + std::to_string(parsed.errorLine) + ": " + parsed.error;
+    HiveReader reader(layout, mount, text.size());
+    const RegReadStatus status = readRegText(text, layout.codePage(), reader);
+    if (!status.ok()) {
+        *problem = "line " + std::to_string(status.errorLine) + ": " + status.error;
         return nullptr;
     }
-    auto root = std::make_unique<KeyNode>(mount.key.back(), layout.codePage());
-    KeyNode* current = nullptr;
-    // Hive files list keys parent first, so a key line mostly extends the
-    // one before it: the keys of the last path are kept and only the names
-    // after the part it shares with the new path are looked up.
-    std::vector<std::string> lastNames;
-    std::vector<KeyNode*> lastNodes; // lastNodes[i] is the key of lastNames[0..i]
-    for (const RegEdit& edit : parsed.edits) {
-        if (edit.kind == RegEdit::Kind::OpenKey || edit.kind == RegEdit::Kind::DeleteKey) {
-            auto names = layout.canonical(edit.key);
-            if (!names || !startsWith(*names, mount.key, layout.codePage())) {
-                *problem = "line " + std::to_string(edit.line) + ": the key " + edit.key + " is not in this hive";
-                return nullptr;
-            }
-            names->erase(names->begin(), names->begin() + static_cast<std::ptrdiff_t>(mount.key.size()));
-            current = nullptr;
-            if (edit.kind == RegEdit::Kind::OpenKey) {
-                std::size_t shared = 0;
-                while (shared < lastNames.size() && shared < names->size() &&
-                       sameName(lastNames[shared], (*names)[shared], layout.codePage()))
-                    ++shared;
-                lastNodes.resize(shared);
-                KeyNode* node = shared ? lastNodes.back() : root.get();
-                for (std::size_t i = shared; i < names->size(); ++i) {
-                    node = &node->childOrNew((*names)[i]);
-                    lastNodes.push_back(node);
-                }
-                lastNames = std::move(*names);
-                current = node;
-            } else if (!names->empty()) {
-                lastNames.clear();
-                lastNodes.clear();
-                const std::string last = names->back();
-                names->pop_back();
-                if (KeyNode* parent = findKey(*root, *names))
-                    parent->removeChild(last);
-            }
-        } else if (current) {
-            if (edit.kind == RegEdit::Kind::SetValue)
-                current->setValue(edit.value.name, edit.value.type, edit.value.data);
-            else
-                current->removeValue(edit.value.name);
-        }
-    }
-    return root;
+    return reader.take();
 }
 
 } // namespace winsim::reg

@@ -32,7 +32,7 @@ public:
     // ERROR_REGISTRY_IO_FAILED when it cannot be read.
     long refresh();
     // The hive's top key; valid after a successful refresh.
-    KeyNode& root() { return *root_; }
+    KeyNode& root() { return tree_->root(); }
     const std::string& problem() const { return problem_; }
 
     // Writes the tree as the new hive file. On failure the file is as it was
@@ -44,7 +44,7 @@ public:
     std::string text() const;
     // Reads a hive's text into a tree; null, with the reason, when it is no
     // hive of this mount.
-    static std::unique_ptr<KeyNode> parse(std::string_view text, const HiveLayout& layout, const HiveMount& mount,
+    static std::unique_ptr<KeyTree> parse(std::string_view text, const HiveLayout& layout, const HiveMount& mount,
                                           std::string* problem);
 
 private:
@@ -60,7 +60,7 @@ private:
     const HiveLayout& layout_;
     HiveMount mount_;
     std::optional<std::filesystem::path> host_;
-    std::unique_ptr<KeyNode> root_;
+    std::unique_ptr<KeyTree> tree_;
     std::optional<Stamp> stamp_; // of the file the tree was read from; none for an absent file
     std::string problem_;
 };

@@ -1,71 +1,146 @@
 #include "winsim/registry/KeyNode.h"
 
 #include "winsim/registry/KeyPath.h"
-#include "winsim/text/CodePage.h"
 
-#include <algorithm>
+#include <cstring>
 
 namespace winsim {
 
-std::string KeyNode::foldedName(std::string_view name) const { return text::toUpper(name, codePage_); }
+using reg::NameIndex;
+
+KeyTree::KeyTree(std::string_view rootName, int codePage, std::size_t expectedBytes)
+    : arena_(expectedBytes), codePage_(codePage), root_(newNode(rootName))
+{
+}
+
+KeyNode* KeyTree::newNode(std::string_view name)
+{
+    const std::string_view stored = arena_.copy(name);
+    return arena_.make<KeyNode>(*this, stored, reg::foldedNameHash(name, codePage_));
+}
+
+std::uint32_t KeyNode::findValue(std::string_view name, std::uint32_t hash) const
+{
+    const int codePage = tree_->codePage_;
+    auto same = [codePage](std::string_view a, std::string_view b) { return reg::sameName(a, b, codePage); };
+    return values_.find(name, hash, same, tree_->looked_);
+}
+
+std::uint32_t KeyNode::findChild(std::string_view name, std::uint32_t hash) const
+{
+    const int codePage = tree_->codePage_;
+    auto same = [codePage](std::string_view a, std::string_view b) { return reg::sameName(a, b, codePage); };
+    return children_.find(name, hash, same, tree_->looked_);
+}
 
 KeyNode* KeyNode::child(std::string_view name)
 {
-    auto it = children_.find(foldedName(name));
-    return it == children_.end() ? nullptr : it->second.get();
+    const std::uint32_t at = findChild(name, reg::foldedNameHash(name, tree_->codePage_));
+    return at == NameIndex::npos ? nullptr : children_[at];
 }
 
 const KeyNode* KeyNode::child(std::string_view name) const { return const_cast<KeyNode*>(this)->child(name); }
 
 KeyNode& KeyNode::childOrNew(std::string_view name)
 {
-    auto& slot = children_[foldedName(name)];
-    if (!slot)
-        slot = std::make_unique<KeyNode>(std::string(name), codePage_);
-    return *slot;
+    const int codePage = tree_->codePage_;
+    const std::uint32_t hash = reg::foldedNameHash(name, codePage);
+    if (const std::uint32_t at = findChild(name, hash); at != NameIndex::npos)
+        return *children_[at];
+    KeyNode* node = tree_->newNode(name);
+    // Keys mostly arrive in their enumeration order (hive files are written
+    // so), and then the list stays sorted without ever being sorted.
+    if (childrenSorted_ && children_.size() > 0 &&
+        reg::compareFoldedNames(children_[children_.size() - 1]->name(), name, codePage) > 0)
+        childrenSorted_ = false;
+    children_.append(tree_->arena_, node);
+    return *node;
 }
 
-bool KeyNode::removeChild(std::string_view name) { return children_.erase(foldedName(name)) > 0; }
-
-std::vector<const KeyNode*> KeyNode::children() const
+bool KeyNode::removeChild(std::string_view name)
 {
-    std::vector<const KeyNode*> list;
-    list.reserve(children_.size());
-    for (const auto& [folded, node] : children_)
-        list.push_back(node.get());
-    return list;
+    const std::uint32_t at = findChild(name, reg::foldedNameHash(name, tree_->codePage_));
+    if (at == NameIndex::npos)
+        return false;
+    children_[at]->abandonTree();
+    children_.removeAt(tree_->arena_, at);
+    return true;
 }
 
-std::vector<RegValue>::iterator KeyNode::findValue(std::string_view name)
+void KeyNode::abandonTree()
 {
-    return std::find_if(values_.begin(), values_.end(),
-                        [&](const RegValue& v) { return reg::sameName(v.name, name, codePage_); });
+    reg::TreeArena& arena = tree_->arena_;
+    arena.abandon(sizeof(KeyNode) + name_.size());
+    for (const StoredValue* v : values_)
+        arena.abandon(sizeof(StoredValue) + v->name().size() + v->data().size());
+    for (KeyNode* child : children_)
+        child->abandonTree();
 }
 
-const RegValue* KeyNode::value(std::string_view name) const
+std::span<const KeyNode* const> KeyNode::children() const
 {
-    auto it = const_cast<KeyNode*>(this)->findValue(name);
-    return it == values_.end() ? nullptr : &*it;
+    if (!childrenSorted_) {
+        const int codePage = tree_->codePage_;
+        children_.sort(tree_->arena_, [codePage](const KeyNode* a, const KeyNode* b) {
+            return reg::compareFoldedNames(a->name(), b->name(), codePage) < 0;
+        });
+        childrenSorted_ = true;
+    }
+    return {children_.begin(), children_.size()};
+}
+
+const StoredValue* KeyNode::value(std::string_view name) const
+{
+    const std::uint32_t at = findValue(name, reg::foldedNameHash(name, tree_->codePage_));
+    return at == NameIndex::npos ? nullptr : values_[at];
+}
+
+StoredValue* KeyNode::newValue(std::string_view name, std::uint32_t hash, std::uint32_t type, std::string_view data)
+{
+    void* at = tree_->arena_.allocate(sizeof(StoredValue) + name.size() + data.size(), alignof(StoredValue));
+    auto* value = new (at) StoredValue(hash, type, static_cast<std::uint32_t>(name.size()),
+                                       static_cast<std::uint32_t>(data.size()));
+    std::memcpy(value->bytes(), name.data(), name.size());
+    std::memcpy(value->bytes() + name.size(), data.data(), data.size());
+    return value;
 }
 
 void KeyNode::setValue(std::string_view name, std::uint32_t type, std::string_view data)
 {
-    auto it = findValue(name);
-    if (it == values_.end()) {
-        values_.push_back(RegValue{std::string(name), type, std::string(data)});
+    const std::uint32_t hash = reg::foldedNameHash(name, tree_->codePage_);
+    const std::uint32_t at = findValue(name, hash);
+    if (at == NameIndex::npos) {
+        values_.append(tree_->arena_, newValue(name, hash, type, data));
         return;
     }
-    it->type = type;
-    it->data.assign(data);
+    StoredValue* old = values_[at];
+    old->type_ = type;
+    if (data.size() == old->dataLength_) {
+        std::memcpy(old->bytes() + old->nameLength_, data.data(), data.size());
+        return;
+    }
+    values_.replace(at, newValue(old->name(), hash, type, data));
+    tree_->arena_.abandon(sizeof(StoredValue) + old->nameLength_ + old->dataLength_);
 }
 
 bool KeyNode::removeValue(std::string_view name)
 {
-    auto it = findValue(name);
-    if (it == values_.end())
+    const std::uint32_t at = findValue(name, reg::foldedNameHash(name, tree_->codePage_));
+    if (at == NameIndex::npos)
         return false;
-    values_.erase(it);
+    const StoredValue* old = values_[at];
+    tree_->arena_.abandon(sizeof(StoredValue) + old->name().size() + old->data().size());
+    values_.removeAt(tree_->arena_, at);
     return true;
+}
+
+std::vector<RegValue> KeyNode::values() const
+{
+    std::vector<RegValue> list;
+    list.reserve(values_.size());
+    for (const StoredValue* v : values_)
+        list.push_back(v->toValue());
+    return list;
 }
 
 KeyNode* findKey(KeyNode& root, const std::vector<std::string>& names)

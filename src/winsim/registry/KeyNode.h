@@ -1,11 +1,17 @@
 #pragma once
-// One registry key in memory: its name as it was created, its values in the
-// order they were first set, and its sub-keys. Names of values and sub-keys
-// are matched without regard to case; sub-keys are kept in the order of
-// their upper-cased names, which is the order in which they are enumerated.
+// The registry's keys in memory. A KeyTree owns one tree (a hive's, or one
+// put together by a test): its root key and, in one arena, every key, value
+// and name below it. A key has its name as it was created, its values in the
+// order they were first set, and its sub-keys, enumerated in the order of
+// their upper-cased names. Names of values and sub-keys are matched without
+// regard to case, through a name index (NameIndex.h), so that reading a key
+// of many values costs time in proportion to their number.
+#include "winsim/registry/NameIndex.h"
+#include "winsim/registry/TreeArena.h"
+
 #include <cstdint>
-#include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,11 +27,37 @@ struct RegValue {
     bool operator==(const RegValue&) const = default;
 };
 
+class KeyTree;
+
+// A value as a key holds it: its name and data lie right behind it in the
+// arena. Valid until the value is changed or removed.
+class StoredValue {
+public:
+    std::string_view name() const { return {bytes(), nameLength_}; }
+    std::uint32_t type() const { return type_; }
+    std::string_view data() const { return {bytes() + nameLength_, dataLength_}; }
+    std::uint32_t nameHash() const { return hash_; }
+    RegValue toValue() const { return {std::string(name()), type_, std::string(data())}; }
+
+private:
+    friend class KeyNode;
+    StoredValue(std::uint32_t hash, std::uint32_t type, std::uint32_t nameLength, std::uint32_t dataLength)
+        : hash_(hash), type_(type), nameLength_(nameLength), dataLength_(dataLength)
+    {
+    }
+    const char* bytes() const { return reinterpret_cast<const char*>(this + 1); }
+    char* bytes() { return reinterpret_cast<char*>(this + 1); }
+
+    std::uint32_t hash_;
+    std::uint32_t type_;
+    std::uint32_t nameLength_;
+    std::uint32_t dataLength_;
+};
+
 class KeyNode {
 public:
-    KeyNode(std::string name, int codePage) : name_(std::move(name)), codePage_(codePage) {}
-
-    const std::string& name() const { return name_; }
+    std::string_view name() const { return name_; }
+    std::uint32_t nameHash() const { return nameHash_; }
 
     KeyNode* child(std::string_view name);
     const KeyNode* child(std::string_view name) const;
@@ -34,23 +66,65 @@ public:
     bool removeChild(std::string_view name);
     std::size_t childCount() const { return children_.size(); }
     // Sub-keys in enumeration order.
-    std::vector<const KeyNode*> children() const;
+    std::span<const KeyNode* const> children() const;
 
-    const RegValue* value(std::string_view name) const;
+    const StoredValue* value(std::string_view name) const;
     // Replaces the data and type of an existing value where it stands (its
     // name keeps the case it was created with), or appends a new value.
     void setValue(std::string_view name, std::uint32_t type, std::string_view data);
     bool removeValue(std::string_view name);
-    const std::vector<RegValue>& values() const { return values_; }
+    std::size_t valueCount() const { return values_.size(); }
+    // Values in the order they were made.
+    std::span<const StoredValue* const> storedValues() const { return {values_.begin(), values_.end()}; }
+    std::vector<RegValue> values() const;
 
 private:
-    std::string foldedName(std::string_view name) const;
-    std::vector<RegValue>::iterator findValue(std::string_view name);
+    friend class KeyTree;
+    friend class reg::TreeArena;
+    KeyNode(KeyTree& tree, std::string_view name, std::uint32_t nameHash)
+        : tree_(&tree), name_(name), nameHash_(nameHash)
+    {
+    }
+    std::uint32_t findValue(std::string_view name, std::uint32_t hash) const;
+    std::uint32_t findChild(std::string_view name, std::uint32_t hash) const;
+    StoredValue* newValue(std::string_view name, std::uint32_t hash, std::uint32_t type, std::string_view data);
+    void abandonTree();
 
-    std::string name_;
+    KeyTree* tree_;
+    std::string_view name_; // in the arena
+    std::uint32_t nameHash_;
+    mutable bool childrenSorted_ = true;
+    reg::NamedList<StoredValue> values_;
+    mutable reg::NamedList<KeyNode> children_;
+};
+
+class KeyTree {
+public:
+    // `expectedBytes`: how much the tree will take, when known, such as the
+    // size of the text it is read from.
+    KeyTree(std::string_view rootName, int codePage, std::size_t expectedBytes = 0);
+    KeyTree(const KeyTree&) = delete;
+    KeyTree& operator=(const KeyTree&) = delete;
+
+    KeyNode& root() { return *root_; }
+    const KeyNode& root() const { return *root_; }
+    int codePage() const { return codePage_; }
+
+    // Bytes that changes left unused in the arena, and all bytes it gave out.
+    std::size_t wastedBytes() const { return arena_.wastedBytes(); }
+    std::size_t usedBytes() const { return arena_.usedBytes(); }
+    // How many stored names lookups have looked at, over the tree's life:
+    // loading a key of N values looks at about N, not N * N / 2.
+    std::uint64_t namesLookedAt() const { return looked_; }
+
+private:
+    friend class KeyNode;
+    KeyNode* newNode(std::string_view name);
+
+    reg::TreeArena arena_;
     int codePage_;
-    std::vector<RegValue> values_;
-    std::map<std::string, std::unique_ptr<KeyNode>> children_; // by upper-cased name
+    mutable std::uint64_t looked_ = 0;
+    KeyNode* root_;
 };
 
 // The key `names` below `root`, or null when one of them does not exist.

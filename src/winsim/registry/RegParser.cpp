@@ -4,7 +4,6 @@
 #include "winsim/registry/RegText.h"
 #include "winsim/text/CodePage.h"
 
-#include <optional>
 
 namespace winsim::reg {
 namespace {
@@ -59,13 +58,17 @@ private:
 
 class Parser {
 public:
-    Parser(std::string_view text, int codePage) : lines_(text), codePage_(codePage) {}
+    Parser(std::string_view text, int codePage, RegTextSink& sink) : lines_(text), codePage_(codePage), sink_(sink) {}
 
-    RegParseResult run()
+    // The line where the key or value being read began.
+    int line() const { return startLine_; }
+
+    RegReadStatus run()
     {
         std::string_view line;
         bool header = false;
         while (result_.ok() && lines_.next(line)) {
+            startLine_ = lines_.number();
             std::string_view t = trim(line);
             if (!header) {
                 // A UTF-8 byte order mark, as some editors put in front.
@@ -91,11 +94,11 @@ public:
     }
 
 private:
-    RegParseResult& fail(const std::string& why)
+    RegReadStatus& fail(const std::string& why, int line = 0)
     {
         if (result_.ok()) {
             result_.error = why;
-            result_.errorLine = lines_.number();
+            result_.errorLine = line ? line : lines_.number();
         }
         return result_;
     }
@@ -108,40 +111,36 @@ private:
             return;
         }
         std::string_view path = t.substr(1, close - 1);
-        RegEdit edit;
-        edit.line = lines_.number();
-        edit.kind = RegEdit::Kind::OpenKey;
-        if (!path.empty() && path.front() == '-') {
-            edit.kind = RegEdit::Kind::DeleteKey;
+        const bool remove = !path.empty() && path.front() == '-';
+        if (remove)
             path.remove_prefix(1);
-        }
         path = trim(path);
         if (path.empty()) {
             fail("a key line names no key");
             return;
         }
-        edit.key.assign(path);
-        result_.edits.push_back(std::move(edit));
+        if (std::string why = sink_.key(path, remove); !why.empty())
+            fail(why, startLine_);
         haveKey_ = true;
     }
 
-    // Reads a quoted text starting at `pos` (on the opening quote); leaves
-    // `pos` after the closing quote.
-    std::optional<std::string> quotedText(std::string_view t, std::size_t& pos)
+    // Reads a quoted text starting at `pos` (on the opening quote) into
+    // `out`; leaves `pos` after the closing quote. False when it does not close.
+    bool quotedText(std::string_view t, std::size_t& pos, std::string& out)
     {
-        std::string out;
+        out.clear();
         std::size_t run = ++pos; // start of the bytes not yet copied
         while (pos < t.size()) {
             const auto c = static_cast<unsigned char>(t[pos]);
             // ASCII bytes are never lead bytes, so only the others need asking.
-            if (c >= 0x80 && text::charLength(t, pos, codePage_) == 2) {
+            if (c >= 0x80 && pos + 1 < t.size() && text::isLeadByte(c, codePage_)) {
                 pos += 2;
                 continue;
             }
             if (c == '"') {
                 out.append(t.substr(run, pos - run));
                 ++pos;
-                return out;
+                return true;
             }
             if (c == '\\' && pos + 1 < t.size() && (t[pos + 1] == '\\' || t[pos + 1] == '"')) {
                 out.append(t.substr(run, pos - run));
@@ -150,7 +149,7 @@ private:
             }
             ++pos;
         }
-        return std::nullopt;
+        return false;
     }
 
     void valueLine(std::string_view t)
@@ -159,18 +158,15 @@ private:
             fail("a value line comes before any key line");
             return;
         }
-        RegEdit edit;
-        edit.line = lines_.number();
         std::size_t pos = 0;
         if (t.front() == '@') {
             pos = 1;
+            name_.clear();
         } else if (t.front() == '"') {
-            auto name = quotedText(t, pos);
-            if (!name) {
+            if (!quotedText(t, pos, name_)) {
                 fail("the value name has no closing '\"'");
                 return;
             }
-            edit.value.name = std::move(*name);
         } else {
             fail("a line must be a key in '[ ]' or a value \"NAME\"=DATA or @=DATA");
             return;
@@ -182,38 +178,42 @@ private:
             return;
         }
         std::string_view data = trim(t.substr(pos + 1));
+        std::string why;
         if (data == "-") {
-            edit.kind = RegEdit::Kind::DeleteValue;
+            why = sink_.removeValue(name_);
         } else {
-            edit.kind = RegEdit::Kind::SetValue;
-            if (!valueData(data, edit.value))
+            std::uint32_t type = 0;
+            if (!valueData(data, type))
                 return;
+            why = sink_.setValue(name_, type, data_);
         }
-        result_.edits.push_back(std::move(edit));
+        if (!why.empty())
+            fail(why, startLine_);
     }
 
-    bool valueData(std::string_view data, RegValue& value)
+    // Reads the data after "=" into data_ and its type into `type`.
+    bool valueData(std::string_view data, std::uint32_t& type)
     {
         if (!data.empty() && data.front() == '"') {
             std::size_t pos = 0;
-            auto textValue = quotedText(data, pos);
-            if (!textValue || !trim(data.substr(pos)).empty()) {
+            if (!quotedText(data, pos, data_) || !trim(data.substr(pos)).empty()) {
                 fail("a text value must be one text in double quotes");
                 return false;
             }
-            value.type = winapi::REG_SZ;
-            value.data = std::move(*textValue);
-            value.data.push_back('\0');
+            type = winapi::REG_SZ;
+            data_.push_back('\0');
             return true;
         }
-        if (startsWithNoCase(data, "dword:"))
-            return dwordData(trim(data.substr(6)), value);
+        if (startsWithNoCase(data, "dword:")) {
+            type = winapi::REG_DWORD;
+            return dwordData(trim(data.substr(6)));
+        }
         if (startsWithNoCase(data, "hex")) {
             std::string_view rest = data.substr(3);
-            value.type = winapi::REG_BINARY;
+            type = winapi::REG_BINARY;
             if (!rest.empty() && rest.front() == '(') {
                 const std::size_t close = rest.find(')');
-                if (close == std::string_view::npos || !parseHexNumber(rest.substr(1, close - 1), value.type)) {
+                if (close == std::string_view::npos || !parseHexNumber(rest.substr(1, close - 1), type)) {
                     fail("hex(TYPE) needs a hexadecimal type number");
                     return false;
                 }
@@ -223,7 +223,7 @@ private:
                 fail("':' is missing after hex");
                 return false;
             }
-            return hexData(rest.substr(1), value.data);
+            return hexData(rest.substr(1), data_);
         }
         fail("unknown kind of data (expected \"TEXT\", dword:, hex: or hex(TYPE):)");
         return false;
@@ -249,17 +249,16 @@ private:
         return true;
     }
 
-    bool dwordData(std::string_view digits, RegValue& value)
+    bool dwordData(std::string_view digits)
     {
         std::uint32_t number = 0;
         if (!parseHexNumber(digits, number)) {
             fail("dword: needs one to eight hexadecimal digits");
             return false;
         }
-        value.type = winapi::REG_DWORD;
-        value.data.clear();
+        data_.clear();
         for (int i = 0; i < 4; ++i)
-            value.data.push_back(static_cast<char>((number >> (8 * i)) & 0xFF));
+            data_.push_back(static_cast<char>((number >> (8 * i)) & 0xFF));
         return true;
     }
 
@@ -323,12 +322,62 @@ private:
 
     LineReader lines_;
     int codePage_;
+    RegTextSink& sink_;
     bool haveKey_ = false;
-    RegParseResult result_;
+    int startLine_ = 0;
+    std::string name_; // the name and data of the value being read, their room kept from line to line
+    std::string data_;
+    RegReadStatus result_;
 };
+
+// Keeps every line as an edit.
+class EditList : public RegTextSink {
+public:
+    std::vector<RegEdit> edits;
+    const Parser* parser = nullptr;
+
+    std::string key(std::string_view path, bool remove) override
+    {
+        RegEdit& e = add(remove ? RegEdit::Kind::DeleteKey : RegEdit::Kind::OpenKey);
+        e.key.assign(path);
+        return {};
+    }
+    std::string setValue(std::string_view name, std::uint32_t type, std::string_view data) override
+    {
+        add(RegEdit::Kind::SetValue).value = RegValue{std::string(name), type, std::string(data)};
+        return {};
+    }
+    std::string removeValue(std::string_view name) override
+    {
+        add(RegEdit::Kind::DeleteValue).value.name.assign(name);
+        return {};
+    }
+
+private:
+    RegEdit& add(RegEdit::Kind kind)
+    {
+        RegEdit& e = edits.emplace_back();
+        e.kind = kind;
+        e.line = parser->line();
+        return e;
+    }
+};
+
 
 } // namespace
 
-RegParseResult parseRegText(std::string_view text, int codePage) { return Parser(text, codePage).run(); }
+RegReadStatus readRegText(std::string_view text, int codePage, RegTextSink& sink)
+{
+    return Parser(text, codePage, sink).run();
+}
+
+RegParseResult parseRegText(std::string_view text, int codePage)
+{
+    EditList list;
+    Parser parser(text, codePage, list);
+    list.parser = &parser;
+    RegReadStatus status = parser.run();
+    return {std::move(list.edits), std::move(status.error), status.errorLine};
+}
 
 } // namespace winsim::reg

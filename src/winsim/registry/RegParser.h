@@ -9,11 +9,34 @@
 // Missing parent keys are not named: a key line implies every key above it.
 #include "winsim/registry/KeyNode.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace winsim::reg {
+
+// What a reader does with each line of a text, in the order of the text.
+// The views are valid only during the call. Each call returns an empty text
+// to read on, or why the text cannot be taken, which ends the reading there.
+class RegTextSink {
+public:
+    virtual ~RegTextSink() = default;
+    // A "[KEY]" line, or a "[-KEY]" line when `remove`; `path` is as written, root name included.
+    virtual std::string key(std::string_view path, bool remove) = 0;
+    virtual std::string setValue(std::string_view name, std::uint32_t type, std::string_view data) = 0;
+    virtual std::string removeValue(std::string_view name) = 0;
+};
+
+struct RegReadStatus {
+    std::string error; // empty when the whole text was read
+    int errorLine = 0; // counted from 1
+    bool ok() const { return error.empty(); }
+};
+
+// Reads the text line by line into `sink`, holding no more of it than one
+// value at a time.
+RegReadStatus readRegText(std::string_view text, int codePage, RegTextSink& sink);
 
 struct RegEdit {
     enum class Kind { OpenKey, DeleteKey, SetValue, DeleteValue };
@@ -30,6 +53,7 @@ struct RegParseResult {
     bool ok() const { return error.empty(); }
 };
 
+// The whole text as a list of edits.
 RegParseResult parseRegText(std::string_view text, int codePage);
 
 } // namespace winsim::reg

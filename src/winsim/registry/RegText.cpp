@@ -127,24 +127,24 @@ std::string formatData(std::uint32_t type, std::string_view data, int codePage)
     return formatDataAt(type, data, codePage, 0, false);
 }
 
-void appendValueLine(const RegValue& value, int codePage, std::string& out)
+void appendValueLine(std::string_view name, std::uint32_t type, std::string_view data, int codePage, std::string& out)
 {
     const std::size_t lineStart = out.size();
-    if (value.name.empty())
+    if (name.empty())
         out.push_back('@');
     else
-        appendQuoted(value.name, codePage, out);
+        appendQuoted(name, codePage, out);
     out.push_back('=');
-    if (fitsQuotedForm(value.type, value.data, codePage))
-        appendQuoted(std::string_view(value.data).substr(0, value.data.size() - 1), codePage, out);
+    if (fitsQuotedForm(type, data, codePage))
+        appendQuoted(data.substr(0, data.size() - 1), codePage, out);
     else
-        out += formatDataAt(value.type, value.data, codePage, out.size() - lineStart, true);
+        out += formatDataAt(type, data, codePage, out.size() - lineStart, true);
 }
 
 std::string formatValueLine(const RegValue& value, int codePage)
 {
     std::string line;
-    appendValueLine(value, codePage, line);
+    appendValueLine(value.name, value.type, value.data, codePage, line);
     return line;
 }
 
@@ -154,8 +154,8 @@ void appendKeyTree(const KeyNode& key, const std::string& path, int codePage, st
     out += path;
     out.push_back(']');
     out += kLineEnd;
-    for (const RegValue& value : key.values()) {
-        appendValueLine(value, codePage, out);
+    for (const StoredValue* value : key.storedValues()) {
+        appendValueLine(value->name(), value->type(), value->data(), codePage, out);
         out += kLineEnd;
     }
     out += kLineEnd;

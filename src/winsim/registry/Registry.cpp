@@ -161,11 +161,11 @@ long Registry::queryValue(std::string_view key, std::string_view name, RegValue*
     Location where;
     if (long result = loadKey(key, node, where); result != ERROR_SUCCESS)
         return result;
-    const RegValue* found = node ? node->value(name) : nullptr;
+    const StoredValue* found = node ? node->value(name) : nullptr;
     if (!found)
         return ERROR_FILE_NOT_FOUND;
     if (value)
-        *value = *found;
+        *value = found->toValue();
     return ERROR_SUCCESS;
 }
 
@@ -220,7 +220,7 @@ long Registry::subKeys(std::string_view key, std::vector<std::string>* names)
         return ERROR_SUCCESS;
     }
     for (const KeyNode* child : node->children())
-        names->push_back(child->name());
+        names->emplace_back(child->name());
     return ERROR_SUCCESS;
 }
 
@@ -258,7 +258,7 @@ long Registry::storedNames(const Location& where, std::vector<std::string>& name
         node = node->child(name);
         if (!node)
             return ERROR_FILE_NOT_FOUND;
-        names.push_back(node->name());
+        names.emplace_back(node->name());
     }
     return ERROR_SUCCESS;
 }

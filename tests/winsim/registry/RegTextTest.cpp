@@ -103,7 +103,8 @@ TEST(RegTextTest, LongHexListsContinueOnIndentedLinesWithinEightyColumns)
 
 TEST(RegTextTest, KeyTreeIsWrittenParentFirstWithSubKeysInNameOrder)
 {
-    KeyNode root("Top", 1252);
+    KeyTree tree("Top", 1252);
+    KeyNode& root = tree.root();
     root.setValue("b", REG_SZ, sz("1"));
     root.setValue("A", REG_SZ, sz("2"));
     root.childOrNew("zeta").setValue("", REG_DWORD, le32(7));

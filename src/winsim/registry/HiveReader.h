@@ -1,0 +1,46 @@
+#pragma once
+// Reading a hive file's text into its key tree, in one pass over the text.
+// Hive files list a key's line right after its parent's, so a key line
+// mostly shares its first names with the line before it: the keys of the
+// last line are kept and only the names after the shared part are looked up.
+#include "winsim/registry/HiveLayout.h"
+#include "winsim/registry/KeyNode.h"
+#include "winsim/registry/RegParser.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace winsim::reg {
+
+class HiveReader : public RegTextSink {
+public:
+    // `expectedBytes`: the size of the text, which sizes the tree's first block of memory.
+    HiveReader(const HiveLayout& layout, const HiveMount& mount, std::size_t expectedBytes);
+
+    std::string key(std::string_view path, bool remove) override;
+    std::string setValue(std::string_view name, std::uint32_t type, std::string_view data) override;
+    std::string removeValue(std::string_view name) override;
+
+    // The tree read so far.
+    std::unique_ptr<KeyTree> take() { return std::move(tree_); }
+
+private:
+    // Sets below_ to the names of `path` under the hive's key; false when the
+    // path is not in this hive.
+    bool namesBelowHive(std::string_view path);
+
+    const HiveLayout& layout_;
+    const HiveMount& mount_;
+    int codePage_;
+    std::unique_ptr<KeyTree> tree_;
+    KeyNode* current_ = nullptr;         // the key the values go to; none after "[-KEY]"
+    std::vector<KeyNode*> lastKeys_;     // the keys of the last key line below the hive's key
+    std::vector<std::string_view> path_; // the names of the key line being read
+    std::vector<std::string_view> below_;
+    std::string rootWritten_;            // the root name of the last key line, as written,
+    std::vector<std::string> rootNames_; // and the canonical names it stands for
+};
+
+} // namespace winsim::reg
