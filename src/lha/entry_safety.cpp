@@ -2,6 +2,7 @@
 
 #include "win_path.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace lha::detail {
@@ -17,16 +18,29 @@ bool forbiddenInName(unsigned char byte) {
 // character of the code page and might be read differently elsewhere.
 bool validSecondByte(unsigned char byte) { return byte >= 0x40 && byte != 0x7F && byte != 0xFF; }
 
+// Windows drops the trailing dots and blanks of every name in a path
+// ("a. " is "a"), so a name made of nothing else is no name: "..." and
+// ".. " end up as "..", a parent folder, and " " or ". " as the folder
+// itself. Such a name is judged as what it becomes.
+enum class DotName { None, Same, Parent };
+
+DotName resolvesTo(std::string_view part) {
+    if (part.empty() || part.find_first_not_of(". ") != std::string_view::npos) return DotName::None;
+    return std::count(part.begin(), part.end(), '.') >= 2 ? DotName::Parent : DotName::Same;
+}
+
 // Checks one piece character by character. Also looks inside it for "..":
 // the Volume splits at backslashes that are characters of their own, so
 // "..\\..\\x" in one piece would otherwise climb out.
 std::string pieceProblem(std::string_view piece, int codePage) {
-    bool colon = false, forbidden = false, parent = false;
+    bool colon = false, forbidden = false, parent = false, noName = false;
     std::size_t partStart = 0;
     for (std::size_t i = 0; i <= piece.size();) {
         if (i == piece.size() || piece[i] == '\\' || piece[i] == '/') {
             const std::string_view part = piece.substr(partStart, i - partStart);
-            parent = parent || part == ".." || part == ".";
+            const DotName dots = resolvesTo(part);
+            parent = parent || dots == DotName::Parent;
+            noName = noName || dots == DotName::Same;
             forbidden = forbidden || (i < piece.size() && piece[i] == '/');
             partStart = ++i;
             continue;
@@ -44,6 +58,7 @@ std::string pieceProblem(std::string_view piece, int codePage) {
     }
     if (colon) return "drive letter or stream name in path";
     if (parent) return "path refers to a parent folder";
+    if (noName) return "a name is empty without its trailing dots and blanks";
     if (piece.front() == '\\' || piece.front() == '/') return "absolute path";
     if (forbidden) return "character not allowed in a file name";
     return {};

@@ -64,8 +64,32 @@ INSTANTIATE_TEST_SUITE_P(
                       Hostile{"absolute_level0", 0, {"", "tmp", "escaped.txt"}},
                       Hostile{"drive_letter", 2, {"D:", "escaped.txt"}},
                       Hostile{"drive_relative", 1, {"D:escaped.txt"}},
-                      Hostile{"stream_name", 2, {"file.txt:stream"}}),
+                      Hostile{"stream_name", 2, {"file.txt:stream"}},
+                      // Windows drops trailing dots and blanks: these are "..".
+                      Hostile{"three_dots", 2, {"...", "...", "...", "WINDOWS", "WIN.INI"}},
+                      Hostile{"dot_dot_blank", 1, {".. ", "escaped.txt"}},
+                      Hostile{"four_dots_level0", 0, {"....", "escaped.txt"}},
+                      Hostile{"dots_and_blanks_in_one_piece", 2, {"... \\.. .\\escaped.txt"}},
+                      Hostile{"blank_name", 1, {" ", "escaped.txt"}}),
     [](const auto& info) { return std::string(info.param.why); });
+
+class DotFolder : public ::testing::TestWithParam<int> {};
+
+TEST_P(DotFolder, FolderHeadersAreJudgedAsWindowsResolvesThem) {
+    ArchiveBuilder builder(Method::Lh5, GetParam());
+    builder.addFolder({"..."}, 0, kTime);
+    builder.addFolder({"kept", ".. . "}, 0, kTime);
+    builder.addFolder({"kept", "v1."}, 0, kTime);  // a name is left: "v1"
+    ScratchDir dir;
+    HostVolume volume(dir.path());
+    const ExtractReport report = extractImage(volume, builder.finish(), "Dest", {});
+    ASSERT_EQ(report.problems.size(), 2u);
+    EXPECT_NE(report.problems[0].find("refused entry '...'"), std::string::npos) << report.problems[0];
+    EXPECT_NE(report.problems[1].find("refused entry 'kept\\.. . '"), std::string::npos) << report.problems[1];
+    EXPECT_EQ(filesUnder(dir.path()), (std::vector<std::string>{"Dest", "Dest/kept", "Dest/kept/v1."}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, DotFolder, ::testing::Values(0, 1, 2));
 
 TEST(Extract, SymbolicLinkEntryIsRefused) {
     // Unix LHA tools store a link as a folder entry named "name|target".
