@@ -42,7 +42,7 @@ std::string benchIniText(int keys)
 struct BenchMachine {
     explicit BenchMachine(int keys) : machine("win98", "en"), keys(keys)
     {
-        if (machine->files().writeFile(kFile, benchIniText(keys)) != winsim::kErrorSuccess)
+        if (machine->files().writeFile(kFile, benchIniText(keys)) != winapi::ERROR_SUCCESS)
             throw std::runtime_error("cannot write the bench file");
         host = machine.drive() / "BENCH.INI";
         // A file changed in the last two seconds is compared byte for byte on

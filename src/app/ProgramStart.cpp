@@ -2,8 +2,8 @@
 
 #include "core/CommandLine.h"
 #include "core/kivoraMain.h"
-#include "winsim/machine/MachineLocation.h"
-#include "winsim/text/CodePage.h"
+#include "platform/QtText.h"
+#include "winsim/api/Host.h"
 
 #include <QApplication>
 #include <cstdlib>
@@ -31,10 +31,8 @@ void reportSet(const QString& setPath, bool made)
 {
     const std::string winPath = setPath.toStdString();
     std::string host;
-    if (auto* machine = winsim::currentMachine()) {
-        if (auto path = machine->files().hostPath(winsim::text::fromUtf8(winPath, machine->codePage())))
-            host = " (" + path->string() + ")";
-    }
+    if (auto path = winapi::HostPathOf(FromQt(setPath).c_str()))
+        host = " (" + path->string() + ")";
     if (made)
         std::cerr << "kivora: backup set written to " << winPath << host << "\n";
     else
@@ -77,13 +75,11 @@ int runProgram(int argc, char** argv)
         return options.help ? 0 : 2;
     }
     std::string error;
-    auto machine = winsim::openMachine(options.machine, &error);
-    if (!machine) {
+    if (!winapi::AttachMachine(options.machine, &error)) {
         std::cerr << "kivora: " << error << "\n";
         return 2;
     }
-    winsim::setCurrentMachine(machine.get());
-    SetProgramCommandLine(winsim::text::fromUtf8(options.commandLine, machine->codePage()));
+    SetProgramCommandLine(FromQt(QString::fromStdString(options.commandLine)));
 
     // Without a display the program can still do the jobs that need nobody
     // at the screen: an automatic backup that ends the program, and the end

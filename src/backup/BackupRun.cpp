@@ -1,20 +1,20 @@
 #include "backup/BackupRun.h"
 
 #include "backup/LhaBk.h"
-#include "backup/MachineDateFormat.h"
+#include "platform/MachineDateFormat.h"
 #include "backup/SetCode.h"
 #include "backup/SetPath.h"
 #include "backup/SetRotation.h"
 #include "backup/SetWriter.h"
 #include "backup/msgform.h"
-#include "core/Timing.h"
+#include "platform/Timing.h"
 #include "dialogs/HmsgModule.h"
 #include "platform/AppInfo.h"
+#include "platform/QtText.h"
 #include "platform/Texts.h"
 #include "platform/syspara.h"
 #include "winsim/api/Files.h"
 #include "winsim/api/System.h"
-#include "winsim/text/CodePage.h"
 
 #include <QMenu>
 #include <QPoint>
@@ -43,8 +43,6 @@ private:
     QWidget* mainWindow_;
 };
 
-QString machineText(const std::string& bytes) { return QString::fromStdString(winsim::text::toUtf8(bytes, AppCodePage())); }
-
 std::vector<std::string> catalogueTexts()
 {
     std::vector<std::string> texts;
@@ -61,7 +59,7 @@ QString notSavedMessage(const std::vector<std::string>& paths, bool listsWritten
     if (!paths.empty()) {
         text = japanese() ? QStringLiteral("次のファイルはバックアップできませんでした。") : QStringLiteral("These files were not backed up:");
         for (const auto& path : paths)
-            text += "\n" + machineText(path);
+            text += "\n" + ToQt(path);
     }
     if (!listsWritten) {
         if (!text.isEmpty())
@@ -76,14 +74,14 @@ QString noSetFolderMessage(const std::string& setPath)
 {
     return (japanese() ? QStringLiteral("バックアップのフォルダーを作れません。\n")
                        : QStringLiteral("The backup folder cannot be made:\n")) +
-           machineText(setPath);
+           ToQt(setPath);
 }
 
 QString notPackedMessage(const std::string& setPath)
 {
     return (japanese() ? QStringLiteral("バックアップを圧縮できませんでした。コピーは次のフォルダーにあります。\n")
                        : QStringLiteral("The backup could not be compressed. The copies are in:\n")) +
-           machineText(setPath + "\\BKLZH");
+           ToQt(setPath + "\\BKLZH");
 }
 
 QString notDeletedMessage(const std::vector<std::string>& paths)
@@ -91,7 +89,7 @@ QString notDeletedMessage(const std::vector<std::string>& paths)
     QString text = japanese() ? QStringLiteral("次の古いバックアップを削除できませんでした。")
                               : QStringLiteral("These old backups could not be deleted:");
     for (const auto& path : paths)
-        text += "\n" + machineText(path);
+        text += "\n" + ToQt(path);
     return text;
 }
 
@@ -150,7 +148,7 @@ BackupResult RunBackup(const BackupSettings& settings, BackupRunView& view)
     }
     result.setMade = true;
 
-    backup::SetWriteContext context{now, backup::MachineDateFormats(), catalogueTexts()};
+    backup::SetWriteContext context{now, MachineDateFormats(), catalogueTexts()};
     backup::SetWriteResult written;
     bool packFailed = false;
     if (settings.compress) {
@@ -179,16 +177,6 @@ BackupResult RunBackup(const BackupSettings& settings, BackupRunView& view)
 
     result.endProgram = settings.autoClose || containsClose(settings.commandLine);
     return result;
-}
-
-void PopupBackupSetMenu(QWidget* mainWindow, const QPoint& globalPosition, const std::string& backupRoot,
-                        const QString& selectedEntry, std::function<void()> refreshList)
-{
-    // The window is loaded as the menu's carrier and never shown.
-    msgform carrier(mainWindow);
-    carrier.setSelection(backupRoot, winsim::text::fromUtf8(selectedEntry.toStdString(), AppCodePage()),
-                         std::move(refreshList));
-    carrier.dumy->exec(globalPosition);
 }
 
 } // namespace kivora

@@ -93,10 +93,4 @@ void FillBackupSetList(QListWidget& backuped, const std::string& backupRoot);
 // The date text of a set whose name ends in its six-character set code.
 std::string GetBKdate(const std::string& name);
 
-// The pop-up menu of the list of backup sets (Open, Restor, Del) at a screen
-// position, acting on `selectedEntry` (the list's selected text, "" for none).
-// `refreshList` runs after a set has been deleted.
-void PopupBackupSetMenu(QWidget* mainWindow, const QPoint& globalPosition, const std::string& backupRoot,
-                        const QString& selectedEntry, std::function<void()> refreshList);
-
 } // namespace kivora

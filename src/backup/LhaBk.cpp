@@ -1,7 +1,7 @@
 #include "backup/LhaBk.h"
 
 #include "backup/SetCatalogue.h"
-#include "core/Timing.h"
+#include "platform/Timing.h"
 #include "platform/LhaArchiver.h"
 #include "platform/OPshell.h"
 #include "winsim/api/Files.h"

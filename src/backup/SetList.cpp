@@ -3,10 +3,10 @@
 #include "backup/BackupRun.h"
 #include "backup/SetCode.h"
 #include "backup/SetPath.h"
-#include "platform/AppInfo.h"
+#include "platform/CodePageText.h"
+#include "platform/QtText.h"
 #include "winsim/api/Files.h"
 #include "winsim/api/System.h"
-#include "winsim/text/CodePage.h"
 
 #include <QListWidget>
 
@@ -31,7 +31,7 @@ std::vector<std::string> SetListEntries(const std::string& backupRoot, std::time
         entries.push_back(found.name + "  " + SetDateText(found.name, now, formats));
     const int codePage = formats.codePage;
     std::stable_sort(entries.begin(), entries.end(), [codePage](const std::string& a, const std::string& b) {
-        return winsim::text::toUpper(a, codePage) < winsim::text::toUpper(b, codePage);
+        return UpperAscii(a, codePage) < UpperAscii(b, codePage);
     });
     return entries;
 }
@@ -47,20 +47,19 @@ namespace kivora {
 
 std::string GetBKdate(const std::string& name)
 {
-    return backup::SetDateText(name, winapi::Now(), backup::MachineDateFormats());
+    return backup::SetDateText(name, winapi::Now(), MachineDateFormats());
 }
 
 std::vector<std::string> lstbackuped(const std::string& backupRoot)
 {
-    return backup::SetListEntries(backupRoot, winapi::Now(), backup::MachineDateFormats());
+    return backup::SetListEntries(backupRoot, winapi::Now(), MachineDateFormats());
 }
 
 void FillBackupSetList(QListWidget& backuped, const std::string& backupRoot)
 {
     backuped.clear();
-    const int codePage = AppCodePage();
     for (const auto& entry : lstbackuped(backupRoot))
-        backuped.addItem(QString::fromStdString(winsim::text::toUtf8(entry, codePage)));
+        backuped.addItem(ToQt(entry));
     if (backuped.count() > 0)
         backuped.setCurrentRow(0);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The list of backup sets as the main window shows it.
-#include "backup/MachineDateFormat.h"
+#include "platform/MachineDateFormat.h"
 
 #include <ctime>
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "backup/SetCode.h"
 #include "backup/SetPath.h"
-#include "core/Timing.h"
+#include "platform/Timing.h"
 #include "winsim/api/Files.h"
 
 #include <algorithm>

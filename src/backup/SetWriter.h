@@ -2,7 +2,7 @@
 // The copying phase of a run: every file of the backup list into the set
 // folder, without its read-only, hidden and system attributes, with the
 // catalogue and RESTOR.BAT beside the copies.
-#include "backup/MachineDateFormat.h"
+#include "platform/MachineDateFormat.h"
 
 #include <ctime>
 #include <functional>

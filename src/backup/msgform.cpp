@@ -4,8 +4,9 @@
 #include "dialogs/HmsgModule.h"
 #include "platform/AppInfo.h"
 #include "platform/OPshell.h"
+#include "platform/QtText.h"
 #include "platform/syspara.h"
-#include "core/Timing.h"
+#include "platform/Timing.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -56,10 +57,7 @@ msgform::msgform(QWidget* owner)
     connect(opn, &QAction::triggered, this, &msgform::opnClick);
     connect(rest, &QAction::triggered, this, &msgform::restClick);
     connect(del, &QAction::triggered, this, &msgform::delClick);
-    // Greyed on Windows NT, and everywhere until the restore window is part
-    // of the program.
-    constexpr bool restoreWindowBuilt = false;
-    rest->setEnabled(restoreWindowBuilt && !IsWindowsNT());
+    rest->setEnabled(false); // until setSelection hands in the restore window
 
     // Enabled from the moment the window is loaded, shown or not.
     Timer1.setSingleShot(true);
@@ -68,11 +66,15 @@ msgform::msgform(QWidget* owner)
 }
 
 void msgform::setSelection(const std::string& backupRoot, const std::string& selectedEntry,
-                           std::function<void()> refreshList)
+                           std::function<void()> refreshList, std::function<void(const std::string&)> openRestore)
 {
     backupRoot_ = backupRoot;
     selectedEntry_ = selectedEntry;
     refreshList_ = std::move(refreshList);
+    openRestore_ = std::move(openRestore);
+    // The restore window belongs to another folder: the caller hands it in,
+    // and without it (and always on Windows NT) the item is greyed.
+    rest->setEnabled(openRestore_ && !IsWindowsNT());
 }
 
 std::string msgform::selectedSetPath() const { return backup::SelectedSetPath(backupRoot_, selectedEntry_); }
@@ -81,8 +83,9 @@ void msgform::opnClick() { ShellOpenDocument(owner_, selectedSetPath()); }
 
 void msgform::restClick()
 {
-    // The restore window takes the set path in its Tag and fills its list
-    // from the set; it opens here, modally over the main window.
+    // The restore window takes the set path and fills its list from the set.
+    if (openRestore_)
+        openRestore_(selectedSetPath());
 }
 
 void msgform::delClick()
@@ -95,6 +98,16 @@ void msgform::delClick()
     ShellDelete(owner_, selectedSetPath());
     if (refreshList_)
         refreshList_();
+}
+
+void PopupBackupSetMenu(QWidget* mainWindow, const QPoint& globalPosition, const std::string& backupRoot,
+                        const QString& selectedEntry, std::function<void()> refreshList,
+                        std::function<void(const std::string&)> openRestore)
+{
+    // The window is loaded as the menu's carrier and never shown.
+    msgform carrier(mainWindow);
+    carrier.setSelection(backupRoot, FromQt(selectedEntry), std::move(refreshList), std::move(openRestore));
+    carrier.dumy->exec(globalPosition);
 }
 
 } // namespace kivora

@@ -1,11 +1,11 @@
 #include "core/AdBanner.h"
 
-#include "core/Timing.h"
-#include "core/Twips.h"
+#include "platform/Timing.h"
+#include "platform/Twips.h"
 #include "platform/AppInfo.h"
 #include "platform/OPshell.h"
+#include "platform/QtText.h"
 #include "winsim/api/Files.h"
-#include "winsim/text/CodePage.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -19,8 +19,6 @@ namespace kivora {
 namespace {
 
 constexpr int kStepMs = 3000;
-
-QString toQt(const std::string& bytes) { return QString::fromStdString(winsim::text::toUtf8(bytes, AppCodePage())); }
 
 // The picture the banner shows until the first picture file is loaded.
 QPixmap designPicture()
@@ -118,14 +116,14 @@ void AdBanner::SetCM()
     switch (next / 2) {
     case 0:
         LabelCM->setText(QStringLiteral("実効シェア"));
-        Labelhtm->setProperty("Tag", toQt(folder + "\\shar.htm"));
+        Labelhtm->setProperty("Tag", ToQt(folder + "\\shar.htm"));
         break;
     case 1:
         loadPicture("\\cm2.jpg");
         break;
     case 2:
         LabelCM->setText(QStringLiteral("広告募集中"));
-        Labelhtm->setProperty("Tag", toQt(folder + "\\cm.htm"));
+        Labelhtm->setProperty("Tag", ToQt(folder + "\\cm.htm"));
         break;
     case 3:
         break;
@@ -148,7 +146,7 @@ void AdBanner::loadPicture(const char* fileName)
 void AdBanner::Labelhtm_Click()
 {
     const QString target = Labelhtm->property("Tag").toString();
-    ShellOpenDocument(window(), winsim::text::fromUtf8(target.toStdString(), AppCodePage()));
+    ShellOpenDocument(window(), FromQt(target));
 }
 
 bool AdBanner::eventFilter(QObject* watched, QEvent* event)

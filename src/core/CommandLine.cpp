@@ -1,7 +1,7 @@
 #include "core/CommandLine.h"
 
 #include "platform/AppInfo.h"
-#include "winsim/text/CodePage.h"
+#include "platform/CodePageText.h"
 
 namespace kivora {
 namespace {
@@ -15,7 +15,7 @@ bool containsAtCharacter(std::string_view haystack, std::string_view needle, Equ
         return true;
     const int codePage = AppCodePage();
     for (std::size_t pos = 0; pos + needle.size() <= haystack.size();
-         pos += winsim::text::charLength(haystack, pos, codePage)) {
+         pos += CharLength(haystack, pos, codePage)) {
         if (equal(haystack.substr(pos, needle.size()), needle))
             return true;
     }
@@ -36,7 +36,7 @@ bool CommandLineContainsNoCase(std::string_view commandLine, std::string_view te
 {
     const int codePage = AppCodePage();
     return containsAtCharacter(commandLine, text, [codePage](std::string_view a, std::string_view b) {
-        return winsim::text::equalsIgnoreCase(a, b, codePage);
+        return EqualsIgnoringCase(a, b, codePage);
     });
 }
 

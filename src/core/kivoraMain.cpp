@@ -2,7 +2,7 @@
 
 #include "core/AdBanner.h"
 #include "core/InstanceLock.h"
-#include "core/Twips.h"
+#include "platform/Twips.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,8 +1,9 @@
 // The backup choices of the main window: file groups, the backup root in
 // its clip box, the backup list and the list of backup sets.
 #include "core/CommandLine.h"
-#include "core/QtText.h"
-#include "core/Twips.h"
+#include "platform/QtText.h"
+#include "platform/Twips.h"
+#include "backup/msgform.h"
 #include "core/kivoraMain.h"
 #include "dialogs/StandardDialogs.h"
 

@@ -1,6 +1,6 @@
 // Menu commands and option buttons of the main window.
 #include "core/ProgramVersion.h"
-#include "core/QtText.h"
+#include "platform/QtText.h"
 #include "core/kivoraMain.h"
 #include "platform/AppInfo.h"
 #include "platform/OPshell.h"

@@ -1,7 +1,7 @@
 // The main window's controls at their designed places (twips), with the
 // numbers that the language switch reads ("Tag", "ToolTipNumber").
 #include "core/AdBanner.h"
-#include "core/Twips.h"
+#include "platform/Twips.h"
 #include "core/kivoraMain.h"
 
 #include <QCheckBox>

@@ -3,11 +3,12 @@
 #include "core/CommandLine.h"
 #include "core/InstanceLock.h"
 #include "core/ProgramVersion.h"
-#include "core/QtText.h"
-#include "core/Timing.h"
-#include "core/Twips.h"
+#include "platform/QtText.h"
+#include "platform/Timing.h"
+#include "platform/Twips.h"
 #include "core/kivoraMain.h"
 #include "platform/AppInfo.h"
+#include "platform/CodePageText.h"
 #include "platform/Module_ini.h"
 #include "platform/OPshell.h"
 #include "platform/SetStartup.h"
@@ -95,9 +96,7 @@ void kivoraMain::fillSystemLabels()
         if (!(entry.attributes & winapi::FILE_ATTRIBUTE_DIRECTORY))
             names.push_back(entry.name);
     }
-    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        return winsim::text::toUpper(a, AppCodePage()) < winsim::text::toUpper(b, AppCodePage());
-    });
+    std::sort(names.begin(), names.end(), LessIgnoringCase);
     File1->clear();
     for (const auto& name : names)
         File1->addItem(ToQt(name));

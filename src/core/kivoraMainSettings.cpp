@@ -1,7 +1,7 @@
 // LdCheck and SvCheck: the main window's choices in the settings file.
 // A stored value that a control does not take leaves the control as it was.
-#include "core/IniValue.h"
-#include "core/QtText.h"
+#include "platform/IniValue.h"
+#include "platform/QtText.h"
 #include "core/kivoraMain.h"
 #include "platform/AppInfo.h"
 #include "platform/Module_ini.h"

@@ -1,6 +1,6 @@
 // The three views of the main window, the pages, and the option buttons.
 #include "core/AdBanner.h"
-#include "core/Twips.h"
+#include "platform/Twips.h"
 #include "core/kivoraMain.h"
 
 #include <QAction>

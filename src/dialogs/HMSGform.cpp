@@ -1,7 +1,7 @@
 #include "dialogs/HMSGform.h"
 
-#include "core/Timing.h"
-#include "core/Twips.h"
+#include "platform/Timing.h"
+#include "platform/Twips.h"
 #include "dialogs/HmsgModule.h"
 
 #include <QFrame>

@@ -1,8 +1,8 @@
 #include "dialogs/MachineFolderChooser.h"
 
-#include "platform/AppInfo.h"
+#include "platform/CodePageText.h"
+#include "platform/QtText.h"
 #include "winsim/api/Files.h"
-#include "winsim/text/CodePage.h"
 
 #include <QDialogButtonBox>
 #include <QTreeWidget>
@@ -15,8 +15,6 @@ namespace {
 
 constexpr int kPathRole = Qt::UserRole;
 constexpr int kFilledRole = Qt::UserRole + 1;
-
-QString toQt(const std::string& bytes) { return QString::fromStdString(winsim::text::toUtf8(bytes, AppCodePage())); }
 
 std::string withBackslash(const std::string& folder)
 {
@@ -32,9 +30,7 @@ std::vector<std::string> subFolders(const std::string& folder)
         if ((entry.attributes & winapi::FILE_ATTRIBUTE_DIRECTORY) && entry.name != "." && entry.name != "..")
             names.push_back(entry.name);
     }
-    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        return winsim::text::toUpper(a, AppCodePage()) < winsim::text::toUpper(b, AppCodePage());
-    });
+    std::sort(names.begin(), names.end(), LessIgnoringCase);
     return names;
 }
 
@@ -67,8 +63,8 @@ void MachineFolderChooser::addDrives()
         const auto attributes = winapi::GetFileAttributesA(root.c_str());
         if (attributes == winapi::INVALID_FILE_ATTRIBUTES || !(attributes & winapi::FILE_ATTRIBUTE_DIRECTORY))
             continue;
-        auto* item = new QTreeWidgetItem(folders, {toQt(root)});
-        item->setData(0, kPathRole, toQt(root));
+        auto* item = new QTreeWidgetItem(folders, {ToQt(root)});
+        item->setData(0, kPathRole, ToQt(root));
         item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
     }
 }
@@ -79,10 +75,10 @@ void MachineFolderChooser::fillChildren(QTreeWidgetItem* item)
     if (item->data(0, kFilledRole).toBool())
         return;
     item->setData(0, kFilledRole, true);
-    const std::string folder = winsim::text::fromUtf8(item->data(0, kPathRole).toString().toStdString(), AppCodePage());
+    const std::string folder = FromQt(item->data(0, kPathRole).toString());
     for (const auto& name : subFolders(folder)) {
-        auto* child = new QTreeWidgetItem(item, {toQt(name)});
-        child->setData(0, kPathRole, toQt(withBackslash(folder) + name));
+        auto* child = new QTreeWidgetItem(item, {ToQt(name)});
+        child->setData(0, kPathRole, ToQt(withBackslash(folder) + name));
         child->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
     }
     if (item->childCount() == 0)
@@ -94,7 +90,7 @@ std::optional<std::string> MachineFolderChooser::chosenFolder() const
     const QTreeWidgetItem* item = folders->currentItem();
     if (!item)
         return std::nullopt;
-    return winsim::text::fromUtf8(item->data(0, kPathRole).toString().toStdString(), AppCodePage());
+    return FromQt(item->data(0, kPathRole).toString());
 }
 
 } // namespace kivora

@@ -1,7 +1,7 @@
 #pragma once
 // Where the program lives on the machine and what it is called: the program
-// folder and executable name come from the machine's facts (programPath), as
-// a Windows program would take them from its own module file name.
+// folder and executable name come from the system's name for the running
+// program's file (GetModuleFileNameA).
 #include <string>
 
 namespace kivora {

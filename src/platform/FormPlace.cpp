@@ -3,9 +3,9 @@
 #include "platform/AppInfo.h"
 #include "platform/Module_ini.h"
 
+#include "platform/QtText.h"
 #include "winsim/api/Profile.h"
 #include "winsim/api/System.h"
-#include "winsim/text/CodePage.h"
 
 #include <cmath>
 
@@ -17,7 +17,7 @@ namespace {
 
 std::string sectionOf(const QWidget& window)
 {
-    return winsim::text::fromUtf8(window.objectName().toStdString(), AppCodePage());
+    return FromQt(window.objectName());
 }
 
 int toTwips(int pixels)

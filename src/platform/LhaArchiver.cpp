@@ -1,20 +1,15 @@
 #include "platform/LhaArchiver.h"
 
-#include "winsim/machine/Machine.h"
-#include "winsim/programs/MachineVolume.h"
+#include "winsim/api/Archiver.h"
 
-#include <lha/unlha.h>
+#include <cstdint>
 
 namespace kivora {
 
 int RunUnlha(const std::string& command)
 {
-    auto* machine = winsim::currentMachine();
-    if (!machine)
-        return -1;
-    winsim::MachineVolume volume(*machine);
-    std::string output; // the library's messages; the program never reads them
-    int answer = lha::Unlha(volume, command, output);
+    // The archiver's messages are not read: what it made is what counts.
+    const int answer = winapi::Unlha(nullptr, command.c_str(), nullptr, 0);
     return static_cast<std::int16_t>(answer & 0xFFFF);
 }
 

@@ -1,8 +1,8 @@
 #include "platform/Texts.h"
 
 #include "platform/AppInfo.h"
+#include "platform/QtText.h"
 #include "platform/StringTable.h"
-#include "winsim/text/CodePage.h"
 
 #include <unordered_map>
 
@@ -63,7 +63,7 @@ std::string LoadTextBytes(int number, bool* found)
     const char* text = findText(number);
     if (found)
         *found = text != nullptr;
-    return text ? winsim::text::fromUtf8(text, AppCodePage()) : std::string();
+    return text ? FromQt(QString::fromUtf8(text)) : std::string();
 }
 
 } // namespace kivora

@@ -4,13 +4,12 @@
 #include "restore/RegfixFiles.h"
 #include "restore/regfix.h"
 
-#include "backup/MachineDateFormat.h"
+#include "platform/MachineDateFormat.h"
 #include "dialogs/HmsgModule.h"
 #include "platform/Module_ini.h"
+#include "platform/QtText.h"
 #include "winsim/api/Files.h"
 #include "winsim/api/System.h"
-#include "winsim/text/CodePage.h"
-#include "platform/AppInfo.h"
 
 #include <QStringList>
 
@@ -18,8 +17,6 @@
 
 namespace kivora {
 namespace {
-
-QString toQt(const std::string& bytes) { return QString::fromStdString(winsim::text::toUtf8(bytes, AppCodePage())); }
 
 // Puts the saved copies back. A copy that cannot be put back is kept where
 // it is (deleting it would lose the user's own file) and its name returned.
@@ -45,7 +42,7 @@ std::vector<std::string> putSavedFilesBack(const std::string& bootDir)
 
 QString sizeLine(const char* name, const std::string& before, const std::optional<long long>& after)
 {
-    return QString::fromLatin1(name) + QStringLiteral("=") + toQt(before) + QStringLiteral("kbyte > ") +
+    return QString::fromLatin1(name) + QStringLiteral("=") + ToQt(before) + QStringLiteral("kbyte > ") +
            (after ? QString::number(*after) : QStringLiteral("?")) + QStringLiteral("kbyte");
 }
 
@@ -60,7 +57,7 @@ void EndRegfix(QWidget* owner)
         if (!notPutBack.empty()) {
             QStringList names;
             for (const auto& saved : notPutBack)
-                names << toQt(saved);
+                names << ToQt(saved);
             ShowAskBox(owner, QStringLiteral("Not put back:\r\n") + names.join(QStringLiteral("\r\n")), QString(),
                        QStringLiteral("OK"), QString());
         }
@@ -70,7 +67,7 @@ void EndRegfix(QWidget* owner)
                    QString(), QStringLiteral("OK"), QString());
     }
 
-    WriteIni("RegFix", "do", backup::GeneralDateText(winapi::Now(), backup::MachineDateFormats()));
+    WriteIni("RegFix", "do", GeneralDateText(winapi::Now(), MachineDateFormats()));
 
     const QString text = QStringList{
         sizeLine("user.dat", ReadIni("size", "user"), regfix::RegistryFileKilobytes("user.dat")),

@@ -5,9 +5,9 @@
 #include "dialogs/StandardDialogs.h"
 #include "platform/AppInfo.h"
 #include "platform/Module_ini.h"
+#include "platform/QtText.h"
 #include "platform/Texts.h"
 #include "platform/syspara.h"
-#include "winsim/text/CodePage.h"
 
 namespace kivora {
 namespace {
@@ -21,14 +21,14 @@ QString lastRebuildStatus()
     const std::string done = ReadIni("RegFix", "do");
     if (done == "no ent")
         return text(450);
-    return QString::fromStdString(winsim::text::toUtf8(done, AppCodePage())) + text(451);
+    return ToQt(done) + text(451);
 }
 
 } // namespace
 
 bool RestructCommand(QWidget* mainWindow)
 {
-    const QString title = QString::fromStdString(winsim::text::toUtf8(AppExeName(), AppCodePage()));
+    const QString title = ToQt(AppExeName());
     if (IsWindowsNT()) {
         Dialogs().MessageBox(mainWindow, QStringLiteral("Not Support WindowsNT"), title, MB_OK);
         return false;

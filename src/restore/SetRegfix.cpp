@@ -5,7 +5,7 @@
 #include "restore/RegfixFiles.h"
 #include "restore/regfix.h"
 
-#include "core/Timing.h"
+#include "platform/Timing.h"
 #include "dialogs/HmsgModule.h"
 #include "platform/AppInfo.h"
 #include "platform/Module_ini.h"

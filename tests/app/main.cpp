@@ -1,6 +1,6 @@
 // The program's tests run with a QApplication on the offscreen platform and
 // with the program's timers sped up a hundredfold.
-#include "core/Timing.h"
+#include "platform/Timing.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>

@@ -54,8 +54,8 @@ TEST_F(LhaArchiverTest, JapaneseNamesWhoseSecondByteIsABackslashSurvive)
     // "表" and "ソ" end in 0x5C in Shift-JIS.
     const std::string folder = winsim::text::fromUtf8("C:\\SET\\BKLZH\\ソフト", 932);
     const std::string file = winsim::text::fromUtf8("C:\\SET\\BKLZH\\ソフト\\表.txt", 932);
-    ASSERT_EQ(files().createDirectory(folder), winsim::kErrorSuccess);
-    ASSERT_EQ(files().writeFile(file, "data"), winsim::kErrorSuccess);
+    ASSERT_EQ(files().createDirectory(folder), winapi::ERROR_SUCCESS);
+    ASSERT_EQ(files().writeFile(file, "data"), winapi::ERROR_SUCCESS);
     LhaArchive("C:\\SET\\BKLZH\\", "C:\\SET\\J.lzh");
     files().createDirectory("C:\\OUT");
     LhaExtract("C:\\SET\\J.lzh", "C:\\OUT");

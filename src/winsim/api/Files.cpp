@@ -16,7 +16,7 @@ winsim::FileSystem* files()
 BOOL result(winsim::WinError error)
 {
     lastError = static_cast<DWORD>(error);
-    return error == winsim::kErrorSuccess ? 1 : 0;
+    return error == ERROR_SUCCESS ? 1 : 0;
 }
 
 } // namespace
@@ -24,12 +24,14 @@ BOOL result(winsim::WinError error)
 DWORD GetLastError() { return lastError; }
 void SetLastError(DWORD error) { lastError = error; }
 
-std::vector<winsim::FindData> FindFiles(const std::string& pattern, DWORD attributeMask)
+std::vector<FindData> FindFiles(const std::string& pattern, DWORD attributeMask)
 {
     if (!files())
         return {};
-    winsim::WinError error = winsim::kErrorSuccess;
-    auto found = files()->find(pattern, attributeMask, &error);
+    winsim::WinError error = ERROR_SUCCESS;
+    std::vector<FindData> found;
+    for (winsim::FindData& entry : files()->find(pattern, attributeMask, &error))
+        found.push_back({std::move(entry.name), std::move(entry.shortName), entry.attributes, entry.size, entry.writeTime});
     lastError = static_cast<DWORD>(error);
     return found;
 }
@@ -37,30 +39,30 @@ std::vector<winsim::FindData> FindFiles(const std::string& pattern, DWORD attrib
 BOOL CopyFileA(LPCSTR existingFile, LPCSTR newFile, BOOL failIfExists)
 {
     if (!files() || !existingFile || !newFile)
-        return result(winsim::kErrorInvalidParameter);
+        return result(ERROR_INVALID_PARAMETER);
     return result(files()->copyFile(existingFile, newFile, failIfExists != 0));
 }
 
 BOOL DeleteFileA(LPCSTR file)
 {
-    return files() && file ? result(files()->deleteFile(file)) : result(winsim::kErrorInvalidParameter);
+    return files() && file ? result(files()->deleteFile(file)) : result(ERROR_INVALID_PARAMETER);
 }
 
 BOOL MoveFileA(LPCSTR existingFile, LPCSTR newFile)
 {
     if (!files() || !existingFile || !newFile)
-        return result(winsim::kErrorInvalidParameter);
+        return result(ERROR_INVALID_PARAMETER);
     return result(files()->moveFile(existingFile, newFile));
 }
 
 BOOL CreateDirectoryA(LPCSTR path, void*)
 {
-    return files() && path ? result(files()->createDirectory(path)) : result(winsim::kErrorInvalidParameter);
+    return files() && path ? result(files()->createDirectory(path)) : result(ERROR_INVALID_PARAMETER);
 }
 
 BOOL RemoveDirectoryA(LPCSTR path)
 {
-    return files() && path ? result(files()->removeDirectory(path)) : result(winsim::kErrorInvalidParameter);
+    return files() && path ? result(files()->removeDirectory(path)) : result(ERROR_INVALID_PARAMETER);
 }
 
 DWORD GetFileAttributesA(LPCSTR path)
@@ -78,7 +80,7 @@ DWORD GetFileAttributesA(LPCSTR path)
 BOOL SetFileAttributesA(LPCSTR path, DWORD attributes)
 {
     if (!files() || !path)
-        return result(winsim::kErrorInvalidParameter);
+        return result(ERROR_INVALID_PARAMETER);
     return result(files()->setAttributes(path, attributes & ~FILE_ATTRIBUTE_NORMAL));
 }
 
@@ -128,7 +130,7 @@ bool FsoDeleteFolder(const std::string& folderSpec, bool force)
     if (!force) {
         auto attrs = files()->attributes(folderSpec);
         if (attrs && (*attrs & FILE_ATTRIBUTE_READONLY))
-            return result(winsim::kErrorAccessDenied);
+            return result(ERROR_ACCESS_DENIED);
     }
     return result(files()->deleteFolderForced(folderSpec));
 }

@@ -12,8 +12,6 @@
 namespace winapi {
 namespace {
 
-constexpr LONG kErrorBadPathname = 161;
-
 struct OpenedKey {
     winsim::Machine* machine;
     std::string path; // full path, root name first
@@ -119,7 +117,7 @@ LONG openKey(HKEY key, LPCSTR subKey, HKEY* result, OpenMode mode)
     }
     if (!isEmpty(subKey)) {
         if (subKey[0] == '\\')
-            return kErrorBadPathname;
+            return ERROR_BAD_PATHNAME;
         path += '\\';
         path += subKey;
     }
@@ -217,7 +215,7 @@ LONG RegDeleteKeyA(HKEY hKey, LPCSTR lpSubKey)
         return ERROR_INVALID_HANDLE;
     if (!isEmpty(lpSubKey)) {
         if (lpSubKey[0] == '\\')
-            return kErrorBadPathname;
+            return ERROR_BAD_PATHNAME;
         path += '\\';
         path += lpSubKey;
     }

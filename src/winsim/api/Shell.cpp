@@ -73,7 +73,7 @@ int SHFileOperationA(SHFILEOPSTRUCTA* operation)
     int status = 0;
     for (const char* name = operation->pFrom; *name; name += std::strlen(name) + 1) {
         auto error = machine->files().deleteMatching(name);
-        if (error != winsim::kErrorSuccess)
+        if (error != ERROR_SUCCESS)
             status = static_cast<int>(error);
     }
     return status;

@@ -2,10 +2,14 @@
 
 #include "winsim/api/Files.h"
 #include "winsim/machine/Machine.h"
+#include "winsim/machine/NamedMutex.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
 
 namespace winapi {
 namespace {
@@ -25,6 +29,35 @@ UINT copyOut(const std::string& text, LPSTR buffer, UINT size)
 
 // A handle that stands for this process's access token.
 int tokenTag;
+
+// The mutex handles this process holds, numbered apart from the token.
+class MutexHandles {
+public:
+    HANDLE add(std::unique_ptr<winsim::NamedMutex> mutex)
+    {
+        std::lock_guard lock(guard_);
+        next_ += 4;
+        HANDLE handle = reinterpret_cast<HANDLE>(next_);
+        mutexes_[handle] = std::move(mutex);
+        return handle;
+    }
+    bool close(HANDLE handle)
+    {
+        std::lock_guard lock(guard_);
+        return mutexes_.erase(handle) > 0;
+    }
+
+private:
+    std::mutex guard_;
+    std::map<HANDLE, std::unique_ptr<winsim::NamedMutex>> mutexes_;
+    std::intptr_t next_ = 0x1000;
+};
+
+MutexHandles& mutexHandles()
+{
+    static MutexHandles table;
+    return table;
+}
 // The machine on which this process has enabled its shutdown privilege
 // (Windows NT asks for it before a restart); null when not enabled.
 const winsim::Machine* shutdownPrivilegeEnabledOn = nullptr;
@@ -47,7 +80,7 @@ BOOL GetUserNameA(LPSTR buffer, DWORD* size)
         return 0;
     const std::string& name = machine()->facts().userName;
     if (name.empty()) {
-        SetLastError(1317); // ERROR_NO_SUCH_USER: nobody logged on
+        SetLastError(ERROR_NO_SUCH_USER); // nobody logged on
         return 0;
     }
     if (!buffer || *size <= name.size()) {
@@ -93,6 +126,44 @@ BOOL GetVersionExA(OSVERSIONINFOA* info)
 
 UINT GetACP() { return machine() ? static_cast<UINT>(machine()->codePage()) : 1252; }
 
+DWORD GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size)
+{
+    if (module || !machine() || !fileName) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return 0;
+    }
+    const std::string& path = machine()->facts().programPath;
+    if (path.size() < size) {
+        std::memcpy(fileName, path.c_str(), path.size() + 1);
+        return static_cast<DWORD>(path.size());
+    }
+    std::memcpy(fileName, path.data(), size);
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return size;
+}
+
+HANDLE CreateMutexA(void*, BOOL, LPCSTR name)
+{
+    if (!name || !*name) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    if (!machine()) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return nullptr;
+    }
+    bool existed = false;
+    winsim::WinError error = ERROR_SUCCESS;
+    auto mutex = winsim::NamedMutex::open(*machine(), name, &existed, &error);
+    if (!mutex) {
+        SetLastError(static_cast<DWORD>(error));
+        return nullptr;
+    }
+    HANDLE handle = mutexHandles().add(std::move(mutex));
+    SetLastError(existed ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
+    return handle;
+}
+
 DWORD GetTempPathA(DWORD size, LPSTR buffer)
 {
     if (!machine())
@@ -112,7 +183,7 @@ HANDLE GetCurrentProcess() { return reinterpret_cast<HANDLE>(static_cast<std::in
 BOOL OpenProcessToken(HANDLE, DWORD access, HANDLE* token)
 {
     if (!machine() || !machine()->isWindowsNT() || !token) {
-        SetLastError(120); // ERROR_CALL_NOT_IMPLEMENTED, as on Windows 95/98
+        SetLastError(ERROR_CALL_NOT_IMPLEMENTED); // as on Windows 95/98
         return 0;
     }
     machine()->record("restart.log", "OpenProcessToken access=0x" + [&] {
@@ -127,15 +198,15 @@ BOOL OpenProcessToken(HANDLE, DWORD access, HANDLE* token)
 BOOL LookupPrivilegeValueA(LPCSTR systemName, LPCSTR name, LUID* luid)
 {
     if (!machine() || !machine()->isWindowsNT() || !luid || !name) {
-        SetLastError(120);
+        SetLastError(ERROR_CALL_NOT_IMPLEMENTED);
         return 0;
     }
     if (systemName && *systemName) {
-        SetLastError(1722); // only the local system is known here
+        SetLastError(RPC_S_SERVER_UNAVAILABLE); // only the local system is known here
         return 0;
     }
     if (std::strcmp(name, "SeShutdownPrivilege") != 0) {
-        SetLastError(1313); // ERROR_NO_SUCH_PRIVILEGE
+        SetLastError(ERROR_NO_SUCH_PRIVILEGE);
         return 0;
     }
     luid->LowPart = 19; // the shutdown privilege's local identifier on NT
@@ -147,7 +218,7 @@ BOOL LookupPrivilegeValueA(LPCSTR systemName, LPCSTR name, LUID* luid)
 BOOL AdjustTokenPrivileges(HANDLE token, BOOL disableAll, TOKEN_PRIVILEGES* newState, DWORD, TOKEN_PRIVILEGES*, DWORD*)
 {
     if (!machine() || !machine()->isWindowsNT() || token != &tokenTag || !newState) {
-        SetLastError(machine() && machine()->isWindowsNT() ? ERROR_INVALID_HANDLE : 120);
+        SetLastError(machine() && machine()->isWindowsNT() ? ERROR_INVALID_HANDLE : ERROR_CALL_NOT_IMPLEMENTED);
         return 0;
     }
     bool enabled = !disableAll && newState->PrivilegeCount == 1 && newState->Privileges[0].Luid.LowPart == 19 &&
@@ -159,14 +230,20 @@ BOOL AdjustTokenPrivileges(HANDLE token, BOOL disableAll, TOKEN_PRIVILEGES* newS
     return 1;
 }
 
-BOOL CloseHandle(HANDLE) { return 1; }
+BOOL CloseHandle(HANDLE handle)
+{
+    if (handle == GetCurrentProcess() || handle == &tokenTag || mutexHandles().close(handle))
+        return 1;
+    SetLastError(ERROR_INVALID_HANDLE);
+    return 0;
+}
 
 BOOL ExitWindowsEx(UINT flags, DWORD)
 {
     if (!machine())
         return 0;
     if (machine()->isWindowsNT() && shutdownPrivilegeEnabledOn != machine()) {
-        SetLastError(1314); // ERROR_PRIVILEGE_NOT_HELD
+        SetLastError(ERROR_PRIVILEGE_NOT_HELD);
         machine()->record("restart.log", "ExitWindowsEx refused: shutdown privilege not held");
         return 0;
     }

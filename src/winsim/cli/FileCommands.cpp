@@ -42,7 +42,7 @@ int runDirCommand(Machine& machine, const std::vector<std::string>& args, std::o
     const bool wholeFolder = machine.files().isDirectory(pattern);
     if (wholeFolder)
         pattern += pattern.back() == '\\' ? "*.*" : "\\*.*";
-    WinError error = kErrorSuccess;
+    WinError error = ERROR_SUCCESS;
     auto entries = machine.files().find(pattern, kDirectory | kHidden | kSystem, &error);
     if (entries.empty() && !wholeFolder) {
         err << "winsim dir: no match for " << args[0] << "\n";
@@ -86,7 +86,7 @@ int runAttribCommand(Machine& machine, const std::vector<std::string>& args, std
         }
         value = flag[0] == '+' ? value | bit : value & ~bit;
     }
-    if (args.size() > 1 && machine.files().setAttributes(path, value) != kErrorSuccess) {
+    if (args.size() > 1 && machine.files().setAttributes(path, value) != ERROR_SUCCESS) {
         err << "winsim attrib: cannot change " << args[0] << "\n";
         return 2;
     }

@@ -1,4 +1,6 @@
 #pragma once
+#include "winsim/api/Win32Types.h"
+
 #include <cstdint>
 
 namespace winsim {
@@ -14,28 +16,10 @@ enum Attribute : std::uint32_t {
     kNormal = 0x80, // only as an answer for a file with no other attribute
 };
 
-// Win32 error codes the file and registry services report.
-enum WinError : long {
-    kErrorSuccess = 0,
-    kErrorFileNotFound = 2,
-    kErrorPathNotFound = 3,
-    kErrorAccessDenied = 5,
-    kErrorInvalidHandle = 6,
-    kErrorNotEnoughMemory = 8,
-    kErrorInvalidDrive = 15,
-    kErrorWriteFault = 29,
-    kErrorFileExists = 80,
-    kErrorInvalidParameter = 87,
-    kErrorDiskFull = 112,
-    kErrorInsufficientBuffer = 122,
-    kErrorInvalidName = 123,
-    kErrorDirNotEmpty = 145,
-    kErrorBadPathname = 161,
-    kErrorAlreadyExists = 183,
-    kErrorMoreData = 234,
-    kErrorNoMoreItems = 259,
-    kErrorBadFormat = 11,
-    kErrorRegistryCorrupt = 1015,
-};
+// Win32 error codes, as the Windows surface's one table has them
+// (ERROR_SUCCESS, ERROR_FILE_NOT_FOUND ...): every winsim service answers
+// with them.
+using WinError = winapi::LONG;
+using namespace winapi::errors;
 
 } // namespace winsim

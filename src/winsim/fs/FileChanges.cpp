@@ -38,28 +38,28 @@ WinError transfer(int in, int out, std::size_t limit)
                 continue;
             }
             if (n == 0)
-                return kErrorSuccess; // the source ended early; the length check tells
+                return ERROR_SUCCESS; // the source ended early; the length check tells
             if (errno == ENOSPC)
-                return kErrorDiskFull;
+                return ERROR_DISK_FULL;
             if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP)
-                return kErrorWriteFault;
+                return ERROR_WRITE_FAULT;
             kernelCopy = false;
             buffer.resize(std::size_t{1} << 20);
         }
         ssize_t n = ::read(in, buffer.data(), std::min(want, buffer.size()));
         if (n < 0)
-            return kErrorAccessDenied;
+            return ERROR_ACCESS_DENIED;
         if (n == 0)
-            return kErrorSuccess;
+            return ERROR_SUCCESS;
         for (ssize_t done = 0; done < n;) {
             ssize_t w = ::write(out, buffer.data() + done, static_cast<std::size_t>(n - done));
             if (w <= 0)
-                return errno == ENOSPC ? kErrorDiskFull : kErrorWriteFault;
+                return errno == ENOSPC ? ERROR_DISK_FULL : ERROR_WRITE_FAULT;
             done += w;
         }
         moved += static_cast<std::size_t>(n);
     }
-    return kErrorSuccess;
+    return ERROR_SUCCESS;
 }
 
 // Copies a file's data and flushes it. A copy counts only when it is whole:
@@ -69,28 +69,28 @@ WinError copyData(const fs::path& from, const fs::path& to)
 {
     int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0)
-        return kErrorAccessDenied;
+        return ERROR_ACCESS_DENIED;
     struct stat st {};
     ::fstat(in, &st);
     int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (out < 0) {
         ::close(in);
-        return kErrorAccessDenied;
+        return ERROR_ACCESS_DENIED;
     }
     const auto size = static_cast<std::size_t>(st.st_size);
     bool faulted = false;
     const std::size_t allowed = io::bytesAllowedBeforeFault(size, faulted);
     WinError result = transfer(in, out, faulted ? std::min(allowed, size) : size);
-    if (result == kErrorSuccess && faulted && allowed < size)
-        result = kErrorWriteFault;
-    if (result == kErrorSuccess && ::fsync(out) != 0)
-        result = kErrorWriteFault;
+    if (result == ERROR_SUCCESS && faulted && allowed < size)
+        result = ERROR_WRITE_FAULT;
+    if (result == ERROR_SUCCESS && ::fsync(out) != 0)
+        result = ERROR_WRITE_FAULT;
     ::close(out);
     ::close(in);
-    if (result == kErrorSuccess) {
+    if (result == ERROR_SUCCESS) {
         std::error_code ec;
         if (fs::file_size(to, ec) != static_cast<std::uintmax_t>(st.st_size) || ec)
-            result = kErrorWriteFault;
+            result = ERROR_WRITE_FAULT;
     }
     return result;
 }
@@ -101,34 +101,34 @@ void FileSystem::touch(const fs::path& host) const { setHostTime(host, clock_())
 
 WinError FileSystem::copyFile(std::string_view source, std::string_view target, bool failIfExists)
 {
-    WinError err = kErrorSuccess;
+    WinError err = ERROR_SUCCESS;
     auto from = resolve(source, &err);
     if (!from)
         return err;
     if (!from->exists)
-        return kErrorFileNotFound;
+        return ERROR_FILE_NOT_FOUND;
     if (from->isDirectory)
-        return kErrorAccessDenied;
+        return ERROR_ACCESS_DENIED;
     auto to = resolve(target, &err);
     if (!to)
         return err;
     if (!to->parentExists)
-        return kErrorPathNotFound;
+        return ERROR_PATH_NOT_FOUND;
     if (to->exists) {
         if (to->isDirectory)
-            return kErrorAccessDenied;
+            return ERROR_ACCESS_DENIED;
         if (failIfExists)
-            return kErrorFileExists;
+            return ERROR_FILE_EXISTS;
         if (readAttributes(to->host) & kReadOnly)
-            return kErrorAccessDenied;
+            return ERROR_ACCESS_DENIED;
         if (to->host == from->host)
-            return kErrorSuccess;
+            return ERROR_SUCCESS;
     }
     const std::uint32_t attrs = readAttributes(from->host);
     const std::time_t time = hostTime(from->host);
     fs::path temp = to->host.parent_path() / (".copy:" + std::to_string(::getpid()) + ".tmp");
     err = copyData(from->host, temp);
-    if (err != kErrorSuccess) {
+    if (err != ERROR_SUCCESS) {
         std::error_code ec;
         fs::remove(temp, ec);
         return err;
@@ -137,82 +137,82 @@ WinError FileSystem::copyFile(std::string_view source, std::string_view target, 
     if (::rename(temp.c_str(), to->host.c_str()) != 0) {
         std::error_code ec;
         fs::remove(temp, ec);
-        return kErrorAccessDenied;
+        return ERROR_ACCESS_DENIED;
     }
-    return writeAttributes(to->host, attrs) ? kErrorSuccess : kErrorWriteFault;
+    return writeAttributes(to->host, attrs) ? ERROR_SUCCESS : ERROR_WRITE_FAULT;
 }
 
 WinError FileSystem::deleteFile(std::string_view winPath)
 {
-    WinError err = kErrorSuccess;
+    WinError err = ERROR_SUCCESS;
     auto r = resolve(winPath, &err);
     if (!r)
         return err;
     if (!r->exists)
-        return r->parentExists ? kErrorFileNotFound : kErrorPathNotFound;
+        return r->parentExists ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND;
     if (r->isDirectory || (readAttributes(r->host) & kReadOnly))
-        return kErrorAccessDenied;
+        return ERROR_ACCESS_DENIED;
     std::error_code ec;
     if (!fs::remove(r->host, ec))
-        return kErrorAccessDenied;
+        return ERROR_ACCESS_DENIED;
     forgetMeta(r->host);
-    return kErrorSuccess;
+    return ERROR_SUCCESS;
 }
 
 WinError FileSystem::moveFile(std::string_view source, std::string_view target)
 {
-    WinError err = kErrorSuccess;
+    WinError err = ERROR_SUCCESS;
     auto from = resolve(source, &err);
     if (!from)
         return err;
     if (!from->exists)
-        return kErrorFileNotFound;
+        return ERROR_FILE_NOT_FOUND;
     auto to = resolve(target, &err);
     if (!to)
         return err;
     if (!to->parentExists)
-        return kErrorPathNotFound;
+        return ERROR_PATH_NOT_FOUND;
     if (to->exists && to->host != from->host)
-        return kErrorAlreadyExists;
+        return ERROR_ALREADY_EXISTS;
     if (from->isDirectory && (to->host.string() + "/").rfind(from->host.string() + "/", 0) == 0 && to->host != from->host)
-        return kErrorAccessDenied; // a folder cannot move into itself
+        return ERROR_ACCESS_DENIED; // a folder cannot move into itself
     if (::rename(from->host.c_str(), to->host.c_str()) != 0)
-        return kErrorAccessDenied;
+        return ERROR_ACCESS_DENIED;
     moveMeta(from->host, to->host);
-    return kErrorSuccess;
+    return ERROR_SUCCESS;
 }
 
 WinError FileSystem::createDirectory(std::string_view winPath)
 {
-    WinError err = kErrorSuccess;
+    WinError err = ERROR_SUCCESS;
     auto r = resolve(winPath, &err);
     if (!r)
         return err;
     if (r->exists)
-        return kErrorAlreadyExists;
+        return ERROR_ALREADY_EXISTS;
     if (!r->parentExists)
-        return kErrorPathNotFound;
+        return ERROR_PATH_NOT_FOUND;
     std::error_code ec;
     if (!fs::create_directory(r->host, ec))
-        return kErrorAccessDenied;
+        return ERROR_ACCESS_DENIED;
     touch(r->host);
-    return kErrorSuccess;
+    return ERROR_SUCCESS;
 }
 
 WinError FileSystem::removeDirectory(std::string_view winPath)
 {
-    WinError err = kErrorSuccess;
+    WinError err = ERROR_SUCCESS;
     auto r = resolve(winPath, &err);
     if (!r)
         return err;
     if (!r->exists)
-        return kErrorFileNotFound;
+        return ERROR_FILE_NOT_FOUND;
     if (!r->isDirectory || r->path.isRoot() || (readAttributes(r->host) & kReadOnly))
-        return kErrorAccessDenied;
+        return ERROR_ACCESS_DENIED;
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(r->host, ec))
         if (!isInternalHostName(entry.path().filename().string()))
-            return kErrorDirNotEmpty;
+            return ERROR_DIR_NOT_EMPTY;
     return removeTree(r->host); // only winsim's own side files are left in it
 }
 
@@ -221,9 +221,9 @@ WinError FileSystem::removeTree(const fs::path& host)
     std::error_code ec;
     fs::remove_all(host, ec);
     if (ec)
-        return kErrorAccessDenied;
+        return ERROR_ACCESS_DENIED;
     forgetMeta(host);
-    return kErrorSuccess;
+    return ERROR_SUCCESS;
 }
 
 WinError FileSystem::removeMatches(const std::string& pattern, bool foldersOnly)
@@ -237,19 +237,19 @@ WinError FileSystem::removeMatches(const std::string& pattern, bool foldersOnly)
         if (auto host = hostPath(folder + entry.name))
             removeTree(*host);
     }
-    return any ? kErrorSuccess : (foldersOnly ? kErrorPathNotFound : kErrorFileNotFound);
+    return any ? ERROR_SUCCESS : (foldersOnly ? ERROR_PATH_NOT_FOUND : ERROR_FILE_NOT_FOUND);
 }
 
 WinError FileSystem::removeNamed(std::string_view winPath, bool folderOnly)
 {
-    WinError err = kErrorSuccess;
+    WinError err = ERROR_SUCCESS;
     auto r = resolve(winPath, &err);
     if (!r)
         return err;
     if (!r->exists || (folderOnly && !r->isDirectory))
-        return folderOnly ? kErrorPathNotFound : kErrorFileNotFound;
+        return folderOnly ? ERROR_PATH_NOT_FOUND : ERROR_FILE_NOT_FOUND;
     if (r->path.isRoot())
-        return kErrorAccessDenied;
+        return ERROR_ACCESS_DENIED;
     return removeTree(r->host);
 }
 
@@ -279,18 +279,18 @@ std::optional<std::string> FileSystem::readFile(std::string_view winPath) const
 
 WinError FileSystem::writeFile(std::string_view winPath, std::string_view data)
 {
-    WinError err = kErrorSuccess;
+    WinError err = ERROR_SUCCESS;
     auto r = resolve(winPath, &err);
     if (!r)
         return err;
     if (!r->parentExists)
-        return kErrorPathNotFound;
+        return ERROR_PATH_NOT_FOUND;
     if (r->exists && (r->isDirectory || (readAttributes(r->host) & kReadOnly)))
-        return kErrorAccessDenied;
+        return ERROR_ACCESS_DENIED;
     if (!io::writeFileAtomically(r->host, data))
-        return kErrorWriteFault;
+        return ERROR_WRITE_FAULT;
     touch(r->host);
-    return kErrorSuccess;
+    return ERROR_SUCCESS;
 }
 
 WinError FileSystem::appendFile(std::string_view winPath, std::string_view data)

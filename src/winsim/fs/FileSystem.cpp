@@ -71,10 +71,10 @@ std::optional<FileSystem::Resolution> FileSystem::resolve(std::string_view winPa
     };
     auto parsed = WinPath::parse(winPath, codePage_);
     if (!parsed)
-        return fail(kErrorInvalidName);
+        return fail(ERROR_INVALID_NAME);
     auto drive = drives_.find(parsed->drive);
     if (drive == drives_.end())
-        return fail(kErrorPathNotFound);
+        return fail(ERROR_PATH_NOT_FOUND);
     Resolution r;
     r.path = *parsed;
     r.host = drive->second;
@@ -91,10 +91,10 @@ std::optional<FileSystem::Resolution> FileSystem::resolve(std::string_view winPa
             continue;
         }
         if (!r.isDirectory)
-            return fail(kErrorPathNotFound);
+            return fail(ERROR_PATH_NOT_FOUND);
         auto child = lookupChild(r.host, name);
         if (child && isSymlink(*child))
-            return fail(kErrorAccessDenied); // links could lead outside the machine
+            return fail(ERROR_ACCESS_DENIED); // links could lead outside the machine
         if (child) {
             r.host = *child;
             r.isDirectory = isHostDirectory(*child);
@@ -106,7 +106,7 @@ std::optional<FileSystem::Resolution> FileSystem::resolve(std::string_view winPa
         }
     }
     if (error)
-        *error = kErrorSuccess;
+        *error = ERROR_SUCCESS;
     return r;
 }
 
@@ -185,15 +185,15 @@ std::optional<std::uint32_t> FileSystem::attributes(std::string_view winPath) co
 
 WinError FileSystem::setAttributes(std::string_view winPath, std::uint32_t attributes)
 {
-    WinError err = kErrorSuccess;
+    WinError err = ERROR_SUCCESS;
     auto r = resolve(winPath, &err);
     if (!r)
         return err;
     if (!r->exists)
-        return kErrorFileNotFound;
+        return ERROR_FILE_NOT_FOUND;
     if (r->path.isRoot())
-        return kErrorAccessDenied;
-    return writeAttributes(r->host, attributes) ? kErrorSuccess : kErrorWriteFault;
+        return ERROR_ACCESS_DENIED;
+    return writeAttributes(r->host, attributes) ? ERROR_SUCCESS : ERROR_WRITE_FAULT;
 }
 
 std::optional<std::uint64_t> FileSystem::fileSize(std::string_view winPath) const
@@ -265,18 +265,18 @@ std::vector<FindData> FileSystem::find(std::string_view pattern, std::uint32_t a
     std::size_t cut = text.find_last_of("\\/");
     if (cut == std::string::npos) {
         if (error)
-            *error = kErrorInvalidName;
+            *error = ERROR_INVALID_NAME;
         return found;
     }
     std::string folderPart = text.substr(0, cut + 1);
     std::string namePattern = text.substr(cut + 1);
     if (namePattern.empty())
         namePattern = "*.*";
-    WinError err = kErrorSuccess;
+    WinError err = ERROR_SUCCESS;
     auto folder = resolve(folderPart, &err);
     if (!folder || !folder->exists || !folder->isDirectory) {
         if (error)
-            *error = folder ? kErrorPathNotFound : err;
+            *error = folder ? ERROR_PATH_NOT_FOUND : err;
         return found;
     }
     std::error_code ec;
@@ -306,7 +306,7 @@ std::vector<FindData> FileSystem::find(std::string_view pattern, std::uint32_t a
     for (auto& data : found)
         data.shortName = shortNameOf(folder->host / hostName(data.name));
     if (error)
-        *error = found.empty() ? kErrorFileNotFound : kErrorSuccess;
+        *error = found.empty() ? ERROR_FILE_NOT_FOUND : ERROR_SUCCESS;
     return found;
 }
 

@@ -136,7 +136,7 @@ bool applyAttributes(Machine& machine, const fs::path& list, const Variables& va
             case 'A': attrs |= kArchive; break;
             }
         }
-        if (machine.files().setAttributes(path, attrs) != kErrorSuccess) {
+        if (machine.files().setAttributes(path, attrs) != ERROR_SUCCESS) {
             if (error)
                 *error = "cannot set attributes of " + path;
             return false;
@@ -195,7 +195,7 @@ bool MachineBuilder::create(const fs::path& folder, const std::string& os, const
     if (!machine)
         return false;
     // The installed program's file: the machine runs it as the program.
-    if (machine->files().writeFile(facts.programPath, "WINSIM-PROGRAM kivora\r\n") != kErrorSuccess)
+    if (machine->files().writeFile(facts.programPath, "WINSIM-PROGRAM kivora\r\n") != ERROR_SUCCESS)
         return fail("cannot write " + facts.programPath);
     return applyAttributes(*machine, templates / family / "attributes.txt", vars, error);
 }

@@ -46,14 +46,14 @@ WriteOutcome ProfileStore::change(std::string_view winPath, Edit edit)
         return WriteOutcome::unchanged;
 
     switch (files.writeFile(winPath, *updated)) {
-    case kErrorSuccess:
+    case ERROR_SUCCESS:
         break;
-    case kErrorPathNotFound:
-    case kErrorInvalidName:
-    case kErrorInvalidDrive:
-    case kErrorBadPathname:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_PATHNAME:
         return WriteOutcome::badPath;
-    case kErrorAccessDenied:
+    case ERROR_ACCESS_DENIED:
         return WriteOutcome::readOnly;
     default:
         return WriteOutcome::failed;

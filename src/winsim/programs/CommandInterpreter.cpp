@@ -88,7 +88,7 @@ bool attribCommand(Context& ctx, const std::vector<std::string>& args)
         return fail(ctx, "File not found - " + target);
     if (set == 0 && clear == 0)
         return say(ctx, target);
-    return files.setAttributes(target, (*attrs & ~clear) | set) == kErrorSuccess || fail(ctx, "Access denied - " + target);
+    return files.setAttributes(target, (*attrs & ~clear) | set) == ERROR_SUCCESS || fail(ctx, "Access denied - " + target);
 }
 
 bool copyCommand(Context& ctx, const std::vector<std::string>& args)
@@ -108,7 +108,7 @@ bool copyCommand(Context& ctx, const std::vector<std::string>& args)
         return fail(ctx, "File not found - " + paths[0]);
     if (files.isDirectory(target))
         target += (target.back() == '\\' ? "" : "\\") + source.substr(source.find_last_of('\\') + 1);
-    if (files.copyFile(source, target, false) != kErrorSuccess)
+    if (files.copyFile(source, target, false) != ERROR_SUCCESS)
         return fail(ctx, "Access denied - " + target);
     files.setAttributes(target, kArchive);
     return say(ctx, "        1 file(s) copied");
@@ -123,7 +123,7 @@ bool delCommand(Context& ctx, const std::vector<std::string>& args)
     auto cut = pattern.find_last_of('\\');
     bool all = true;
     for (const auto& f : files.find(pattern, 0))
-        all = files.deleteFile(pattern.substr(0, cut + 1) + f.name) == kErrorSuccess && all;
+        all = files.deleteFile(pattern.substr(0, cut + 1) + f.name) == ERROR_SUCCESS && all;
     return all || fail(ctx, "Access denied");
 }
 

@@ -153,7 +153,7 @@ std::unique_ptr<lha::InputStream> MachineVolume::openRead(std::string_view path)
 
 std::unique_ptr<lha::OutputFile> MachineVolume::create(std::string_view path)
 {
-    WinError error = kErrorSuccess;
+    WinError error = ERROR_SUCCESS;
     auto host = machine_.files().hostPath(path, &error);
     if (!host || !fs::is_directory(host->parent_path()))
         throw lha::IoError("cannot create " + std::string(path));
@@ -170,7 +170,7 @@ void MachineVolume::makeFolder(std::string_view path)
     auto& files = machine_.files();
     if (files.isDirectory(path))
         return;
-    if (files.createDirectory(path) != kErrorSuccess)
+    if (files.createDirectory(path) != ERROR_SUCCESS)
         throw lha::IoError("cannot make folder " + std::string(path));
 }
 
@@ -184,7 +184,7 @@ void MachineVolume::setInfo(std::string_view path, std::uint8_t attributes, cons
         times[1] = times[0];
         ::utimensat(AT_FDCWD, host->c_str(), times, AT_SYMLINK_NOFOLLOW);
     }
-    if (files.setAttributes(path, attributes & (kReadOnly | kHidden | kSystem | kArchive)) != kErrorSuccess)
+    if (files.setAttributes(path, attributes & (kReadOnly | kHidden | kSystem | kArchive)) != ERROR_SUCCESS)
         throw lha::IoError("cannot set attributes of " + std::string(path));
 }
 

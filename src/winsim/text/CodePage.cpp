@@ -1,5 +1,6 @@
 #include "winsim/text/CodePage.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <iconv.h>
 #include <vector>
@@ -9,7 +10,13 @@ namespace {
 
 const char* iconvName(int codePage) { return codePage == 932 ? "CP932" : "CP1252"; }
 
-std::string convert(std::string_view in, const char* from, const char* to)
+// Length of the UTF-8 sequence a lead byte starts (1 for a stray byte).
+std::size_t utf8Length(unsigned char lead)
+{
+    return lead >= 0xF0 && lead < 0xF8 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+}
+
+std::string convert(std::string_view in, const char* from, const char* to, std::size_t* replaced = nullptr)
 {
     iconv_t cd = ::iconv_open(to, from);
     if (cd == reinterpret_cast<iconv_t>(-1))
@@ -26,10 +33,18 @@ std::string convert(std::string_view in, const char* from, const char* to)
         if (r == static_cast<size_t>(-1)) {
             if (errno == E2BIG)
                 continue;
-            // An unconvertible or broken sequence: mark it and step over one byte.
+            // An unconvertible or broken sequence: mark it and step over it,
+            // a whole UTF-8 or UTF-16 unit sequence at a time.
             out.push_back('?');
-            ++src;
-            --srcLeft;
+            if (replaced)
+                ++*replaced;
+            const std::string_view source(from);
+            std::size_t skip = source == "UTF-8"      ? utf8Length(static_cast<unsigned char>(*src))
+                               : source == "UTF-16LE" ? 2
+                                                      : 1;
+            skip = std::min(skip, srcLeft);
+            src += skip;
+            srcLeft -= skip;
         }
     }
     ::iconv_close(cd);
@@ -58,12 +73,33 @@ std::string toUtf8(std::string_view bytes, int codePage)
     return ascii ? std::string(bytes) : convert(bytes, iconvName(codePage), "UTF-8");
 }
 
-std::string fromUtf8(std::string_view utf8, int codePage)
+std::string fromUtf8(std::string_view utf8, int codePage, std::size_t* replaced)
 {
     bool ascii = true;
     for (unsigned char c : utf8)
         ascii = ascii && c < 0x80;
-    return ascii ? std::string(utf8) : convert(utf8, "UTF-8", iconvName(codePage));
+    return ascii ? std::string(utf8) : convert(utf8, "UTF-8", iconvName(codePage), replaced);
+}
+
+std::u16string utf8ToUtf16(std::string_view utf8)
+{
+    const std::string bytes = convert(utf8, "UTF-8", "UTF-16LE");
+    std::u16string out(bytes.size() / 2, u'\0');
+    for (std::size_t i = 0; i < out.size(); ++i)
+        out[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
+                                       (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
+    return out;
+}
+
+std::string utf16ToUtf8(std::u16string_view utf16, std::size_t* replaced)
+{
+    std::string bytes;
+    bytes.reserve(utf16.size() * 2);
+    for (char16_t c : utf16) {
+        bytes.push_back(static_cast<char>(c & 0xFF));
+        bytes.push_back(static_cast<char>(c >> 8));
+    }
+    return convert(bytes, "UTF-16LE", "UTF-8", replaced);
 }
 
 std::string toUpper(std::string_view bytes, int codePage)

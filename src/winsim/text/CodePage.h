@@ -10,9 +10,12 @@ namespace winsim::text {
 // True when `byte` starts a two-byte character in the code page.
 bool isLeadByte(unsigned char byte, int codePage);
 
-// Conversions; characters that have no form in the target become '?'.
+// Conversions; characters that have no form in the target become '?'
+// (one each), and `replaced` (when given) counts them.
 std::string toUtf8(std::string_view bytes, int codePage);
-std::string fromUtf8(std::string_view utf8, int codePage);
+std::string fromUtf8(std::string_view utf8, int codePage, std::size_t* replaced = nullptr);
+std::u16string utf8ToUtf16(std::string_view utf8);
+std::string utf16ToUtf8(std::u16string_view utf16, std::size_t* replaced = nullptr);
 
 // ASCII letters upper-cased, the trail bytes of double-byte characters left
 // alone (a Shift-JIS trail byte can look like a lower-case letter).

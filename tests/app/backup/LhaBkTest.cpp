@@ -2,7 +2,7 @@
 // self-extracting program, which gives back exactly what a plain set holds.
 #include "BackupMachine.h"
 #include "backup/LhaBk.h"
-#include "backup/MachineDateFormat.h"
+#include "platform/MachineDateFormat.h"
 #include "backup/SetCatalogue.h"
 #include "winsim/programs/Tasks.h"
 

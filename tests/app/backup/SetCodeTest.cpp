@@ -1,6 +1,6 @@
 // Set codes, their reading back across the wrap, and the date texts of the
 // list of backup sets, in the machine's formats.
-#include "backup/MachineDateFormat.h"
+#include "platform/MachineDateFormat.h"
 #include "backup/SetCode.h"
 #include "backup/SetList.h"
 #include "winsim/machine/Clock.h"

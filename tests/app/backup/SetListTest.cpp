@@ -142,6 +142,20 @@ TEST_F(SetListTest, PopupMenuActsOnTheGivenEntryAndRestorIsGreyed)
     EXPECT_NE(openedLog().find("open C:\\BK\\Bk000258"), std::string::npos);
 }
 
+// The restore window lives in another folder: it comes in as a callback,
+// and without one "Restor" stays greyed.
+TEST_F(SetListTest, RestorOpensTheRestoreWindowHandedIn)
+{
+    std::vector<std::string> opened;
+    msgform form(nullptr);
+    form.setSelection(kRoot, "Bk000258  1999/01/01 10:00", nullptr, [&](const std::string& set) { opened.push_back(set); });
+    ASSERT_TRUE(form.rest->isEnabled());
+    form.rest->trigger();
+    EXPECT_EQ(opened, List{"C:\\BK\\Bk000258"});
+    form.setSelection(kRoot, "Bk000258  1999/01/01 10:00", nullptr);
+    EXPECT_FALSE(form.rest->isEnabled());
+}
+
 TEST_F(SetListTest, CompletionMessageClosesAfterFiveSeconds)
 {
     msgform form(nullptr);

@@ -1,6 +1,6 @@
 // The banner's ten states, its pictures and its link.
 #include "core/AdBanner.h"
-#include "core/Timing.h"
+#include "platform/Timing.h"
 #include "winsim/TestMachine.h"
 
 #include <QGroupBox>

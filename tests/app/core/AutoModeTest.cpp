@@ -1,7 +1,7 @@
 // The automatic modes from the command line and the settings, with the
 // machine's clock pinned and the program's waits shortened.
 #include "app/core/MainWindowFixture.h"
-#include "core/Timing.h"
+#include "platform/Timing.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 // The command line is searched for texts, never split into words; and how
 // a stored setting reads as a number.
 #include "core/CommandLine.h"
-#include "core/IniValue.h"
+#include "platform/IniValue.h"
 #include "winsim/TestMachine.h"
 
 #include <gtest/gtest.h>

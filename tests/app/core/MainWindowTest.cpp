@@ -3,7 +3,7 @@
 #include "app/core/MainWindowFixture.h"
 #include "app/dialogs/DialogAnswers.h"
 #include "core/InstanceLock.h"
-#include "core/Twips.h"
+#include "platform/Twips.h"
 #include "platform/SetStartup.h"
 #include "winsim/api/Files.h"
 #include "winsim/programs/Tasks.h"

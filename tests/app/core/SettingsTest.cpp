@@ -1,6 +1,6 @@
 // LdCheck and SvCheck: the main window's choices in the settings file.
 #include "app/core/MainWindowFixture.h"
-#include "core/Twips.h"
+#include "platform/Twips.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

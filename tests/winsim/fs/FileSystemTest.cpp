@@ -65,7 +65,7 @@ TEST_F(FileSystemTest, SearchFiltersByAttributesAsDirDoes)
 
 TEST_F(FileSystemTest, LookupIgnoresCaseAndKeepsTheCaseGiven)
 {
-    ASSERT_EQ(files().writeFile("C:\\My Documents\\Letter.TXT", "hi"), kErrorSuccess);
+    ASSERT_EQ(files().writeFile("C:\\My Documents\\Letter.TXT", "hi"), ERROR_SUCCESS);
     EXPECT_EQ(files().readFile("c:\\MY DOCUMENTS\\letter.txt"), "hi");
     auto found = files().find("C:\\MY DOCUMENTS\\*.*", 0);
     ASSERT_EQ(found.size(), 1u);
@@ -76,9 +76,9 @@ TEST_F(FileSystemTest, LookupIgnoresCaseAndKeepsTheCaseGiven)
 
 TEST_F(FileSystemTest, ShortNamesAreStableAndWorkAsPaths)
 {
-    ASSERT_EQ(files().createDirectory("C:\\Program Files"), kErrorSuccess);
-    ASSERT_EQ(files().createDirectory("C:\\Program Data"), kErrorSuccess);
-    ASSERT_EQ(files().writeFile("C:\\Program Files\\a long file name.txt", "x"), kErrorSuccess);
+    ASSERT_EQ(files().createDirectory("C:\\Program Files"), ERROR_SUCCESS);
+    ASSERT_EQ(files().createDirectory("C:\\Program Data"), ERROR_SUCCESS);
+    ASSERT_EQ(files().writeFile("C:\\Program Files\\a long file name.txt", "x"), ERROR_SUCCESS);
     const std::string first = files().shortPath("C:\\Program Files\\a long file name.txt");
     EXPECT_EQ(first, "C:\\PROGRA~1\\ALONGF~1.TXT");
     EXPECT_EQ(files().shortPath("C:\\Program Data"), "C:\\PROGRA~2");
@@ -91,8 +91,8 @@ TEST_F(FileSystemTest, ShortNamesAreStableAndWorkAsPaths)
 
 TEST_F(FileSystemTest, CopyCarriesAttributesAndRefusesReadOnlyTargets)
 {
-    ASSERT_EQ(files().createDirectory("C:\\BK"), kErrorSuccess);
-    EXPECT_EQ(files().copyFile("C:\\WINDOWS\\USER.DAT", "C:\\BK\\USER.DAT", false), kErrorSuccess);
+    ASSERT_EQ(files().createDirectory("C:\\BK"), ERROR_SUCCESS);
+    EXPECT_EQ(files().copyFile("C:\\WINDOWS\\USER.DAT", "C:\\BK\\USER.DAT", false), ERROR_SUCCESS);
     EXPECT_EQ(files().attributes("C:\\BK\\USER.DAT"), kReadOnly | kHidden | kSystem | kArchive);
     EXPECT_EQ(files().readFile("C:\\BK\\USER.DAT"), files().readFile("C:\\WINDOWS\\USER.DAT"));
 
@@ -102,14 +102,14 @@ TEST_F(FileSystemTest, CopyCarriesAttributesAndRefusesReadOnlyTargets)
         bool failIfExists;
         WinError expected;
     } rows[] = {
-        {"C:\\WINDOWS\\WIN.INI", "C:\\BK\\USER.DAT", false, kErrorAccessDenied}, // read-only target
-        {"C:\\WINDOWS\\WIN.INI", "C:\\BK\\WIN.INI", false, kErrorSuccess},
-        {"C:\\WINDOWS\\WIN.INI", "C:\\BK\\WIN.INI", true, kErrorFileExists},
-        {"C:\\WINDOWS\\MISSING.INI", "C:\\BK\\M.INI", false, kErrorFileNotFound},
-        {"C:\\WINDOWS\\WIN.INI", "C:\\NOFOLDER\\WIN.INI", false, kErrorPathNotFound},
-        {"C:\\WINDOWS", "C:\\BK\\W", false, kErrorAccessDenied},
-        {"C:\\WINDOWS\\WIN.INI", "C:\\BK", false, kErrorAccessDenied},
-        {"C:\\WINDOWS\\WIN.INI", "Q:\\WIN.INI", false, kErrorPathNotFound},
+        {"C:\\WINDOWS\\WIN.INI", "C:\\BK\\USER.DAT", false, ERROR_ACCESS_DENIED}, // read-only target
+        {"C:\\WINDOWS\\WIN.INI", "C:\\BK\\WIN.INI", false, ERROR_SUCCESS},
+        {"C:\\WINDOWS\\WIN.INI", "C:\\BK\\WIN.INI", true, ERROR_FILE_EXISTS},
+        {"C:\\WINDOWS\\MISSING.INI", "C:\\BK\\M.INI", false, ERROR_FILE_NOT_FOUND},
+        {"C:\\WINDOWS\\WIN.INI", "C:\\NOFOLDER\\WIN.INI", false, ERROR_PATH_NOT_FOUND},
+        {"C:\\WINDOWS", "C:\\BK\\W", false, ERROR_ACCESS_DENIED},
+        {"C:\\WINDOWS\\WIN.INI", "C:\\BK", false, ERROR_ACCESS_DENIED},
+        {"C:\\WINDOWS\\WIN.INI", "Q:\\WIN.INI", false, ERROR_PATH_NOT_FOUND},
     };
     for (const auto& r : rows)
         EXPECT_EQ(files().copyFile(r.source, r.target, r.failIfExists), r.expected) << r.source << " -> " << r.target;
@@ -117,18 +117,18 @@ TEST_F(FileSystemTest, CopyCarriesAttributesAndRefusesReadOnlyTargets)
 
 TEST_F(FileSystemTest, DeleteRefusesReadOnlyButForcedFolderDeletionTakesAll)
 {
-    EXPECT_EQ(files().deleteFile("C:\\WINDOWS\\DOSREP.INI"), kErrorAccessDenied);
+    EXPECT_EQ(files().deleteFile("C:\\WINDOWS\\DOSREP.INI"), ERROR_ACCESS_DENIED);
     EXPECT_TRUE(files().exists("C:\\WINDOWS\\DOSREP.INI"));
-    EXPECT_EQ(files().deleteFile("C:\\WINDOWS\\NOPE.INI"), kErrorFileNotFound);
+    EXPECT_EQ(files().deleteFile("C:\\WINDOWS\\NOPE.INI"), ERROR_FILE_NOT_FOUND);
 
     files().createDirectory("C:\\BK");
     files().createDirectory("C:\\BK\\SUB");
     files().writeFile("C:\\BK\\SUB\\A.TXT", "a");
     files().setAttributes("C:\\BK\\SUB\\A.TXT", kReadOnly | kHidden);
-    EXPECT_EQ(files().removeDirectory("C:\\BK"), kErrorDirNotEmpty);
-    EXPECT_EQ(files().deleteFolderForced("C:\\BK"), kErrorSuccess);
+    EXPECT_EQ(files().removeDirectory("C:\\BK"), ERROR_DIR_NOT_EMPTY);
+    EXPECT_EQ(files().deleteFolderForced("C:\\BK"), ERROR_SUCCESS);
     EXPECT_FALSE(files().exists("C:\\BK"));
-    EXPECT_EQ(files().deleteFolderForced("C:\\BK"), kErrorPathNotFound);
+    EXPECT_EQ(files().deleteFolderForced("C:\\BK"), ERROR_PATH_NOT_FOUND);
 }
 
 TEST_F(FileSystemTest, DeletingAPatternEmptiesTheFolderButKeepsIt)
@@ -138,10 +138,10 @@ TEST_F(FileSystemTest, DeletingAPatternEmptiesTheFolderButKeepsIt)
     files().writeFile("C:\\T\\A.TXT", "a");
     files().writeFile("C:\\T\\SUB\\B.TXT", "b");
     files().setAttributes("C:\\T\\A.TXT", kReadOnly | kSystem);
-    EXPECT_EQ(files().deleteMatching("C:\\T\\*.*"), kErrorSuccess);
+    EXPECT_EQ(files().deleteMatching("C:\\T\\*.*"), ERROR_SUCCESS);
     EXPECT_TRUE(files().isDirectory("C:\\T"));
     EXPECT_TRUE(files().find("C:\\T\\*.*", kDirectory | kHidden | kSystem).empty());
-    EXPECT_EQ(files().deleteMatching("C:\\NOWHERE"), kErrorFileNotFound);
+    EXPECT_EQ(files().deleteMatching("C:\\NOWHERE"), ERROR_FILE_NOT_FOUND);
 }
 
 TEST_F(FileSystemTest, NoWindowsPathReachesOutsideTheDrives)
@@ -153,7 +153,7 @@ TEST_F(FileSystemTest, NoWindowsPathReachesOutsideTheDrives)
 
     EXPECT_FALSE(files().readFile("C:\\LINK\\outside.txt"));
     EXPECT_FALSE(files().readFile("C:\\FILE.LNK"));
-    EXPECT_NE(files().writeFile("C:\\LINK\\x.txt", "x"), kErrorSuccess);
+    EXPECT_NE(files().writeFile("C:\\LINK\\x.txt", "x"), ERROR_SUCCESS);
     EXPECT_FALSE(files().readFile("C:\\..\\outside.txt"));   // ".." stops at C:\ .
     EXPECT_FALSE(files().hostPath("D:\\x"));                  // no such drive
     auto host = files().hostPath("C:\\..\\..\\x");
@@ -161,7 +161,7 @@ TEST_F(FileSystemTest, NoWindowsPathReachesOutsideTheDrives)
     EXPECT_EQ(host->parent_path(), std::filesystem::canonical(machine.drive()));
     auto listed = names(files().find("C:\\*.*", kDirectory | kHidden | kSystem));
     EXPECT_EQ(std::count(listed.begin(), listed.end(), "LINK"), 0);
-    EXPECT_FALSE(files().deleteFolderForced("C:\\LINK") == kErrorSuccess);
+    EXPECT_FALSE(files().deleteFolderForced("C:\\LINK") == ERROR_SUCCESS);
     EXPECT_TRUE(std::filesystem::exists(outside));
 }
 
@@ -169,12 +169,12 @@ TEST_F(FileSystemTest, AWriteThatDiesHalfWayLeavesTheOldFile)
 {
     const std::string before = *files().readFile("C:\\WINDOWS\\WIN.INI");
     io::armWriteFault(10);
-    EXPECT_NE(files().writeFile("C:\\WINDOWS\\WIN.INI", std::string(5000, 'x')), kErrorSuccess);
+    EXPECT_NE(files().writeFile("C:\\WINDOWS\\WIN.INI", std::string(5000, 'x')), ERROR_SUCCESS);
     EXPECT_EQ(files().readFile("C:\\WINDOWS\\WIN.INI"), before);
 
     files().createDirectory("C:\\BK");
     io::armWriteFault(100);
-    EXPECT_NE(files().copyFile("C:\\WINDOWS\\SYSTEM.DAT", "C:\\BK\\SYSTEM.DAT", false), kErrorSuccess);
+    EXPECT_NE(files().copyFile("C:\\WINDOWS\\SYSTEM.DAT", "C:\\BK\\SYSTEM.DAT", false), ERROR_SUCCESS);
     EXPECT_FALSE(files().exists("C:\\BK\\SYSTEM.DAT")) << "no half copy under the real name";
     EXPECT_TRUE(files().find("C:\\BK\\*.*", kHidden | kSystem).empty());
     io::disarmWriteFault();
@@ -183,11 +183,11 @@ TEST_F(FileSystemTest, AWriteThatDiesHalfWayLeavesTheOldFile)
 TEST_F(FileSystemTest, AttributesSurviveAReplacingWriteAndARename)
 {
     files().setAttributes("C:\\WINDOWS\\WIN.INI", kHidden);
-    ASSERT_EQ(files().writeFile("C:\\WINDOWS\\WIN.INI", "[new]\r\n"), kErrorSuccess);
+    ASSERT_EQ(files().writeFile("C:\\WINDOWS\\WIN.INI", "[new]\r\n"), ERROR_SUCCESS);
     EXPECT_EQ(files().attributes("C:\\WINDOWS\\WIN.INI"), static_cast<std::uint32_t>(kHidden));
-    ASSERT_EQ(files().moveFile("C:\\WINDOWS\\WIN.INI", "C:\\WINDOWS\\WIN.OLD"), kErrorSuccess);
+    ASSERT_EQ(files().moveFile("C:\\WINDOWS\\WIN.INI", "C:\\WINDOWS\\WIN.OLD"), ERROR_SUCCESS);
     EXPECT_EQ(files().attributes("C:\\WINDOWS\\WIN.OLD"), static_cast<std::uint32_t>(kHidden));
-    EXPECT_EQ(files().moveFile("C:\\WINDOWS\\SYSTEM.INI", "C:\\WINDOWS\\WIN.OLD"), kErrorAlreadyExists);
+    EXPECT_EQ(files().moveFile("C:\\WINDOWS\\SYSTEM.INI", "C:\\WINDOWS\\WIN.OLD"), ERROR_ALREADY_EXISTS);
 }
 
 TEST_F(FileSystemTest, SurfaceReportsErrorsAsWindowsDoes)

@@ -62,7 +62,7 @@ TEST_F(IniCommand, MissingThingsExitWithOne)
 TEST_F(IniCommand, ReadOnlyFileExitsWithOneAndStaysAsItWas)
 {
     put("[s]\r\nk=v\r\n");
-    ASSERT_EQ(machine_->files().setAttributes(kFile, kReadOnly), kErrorSuccess);
+    ASSERT_EQ(machine_->files().setAttributes(kFile, kReadOnly), ERROR_SUCCESS);
     auto result = ini({"set", kFile, "s", "k", "w"});
     EXPECT_EQ(result.status, 1);
     EXPECT_NE(result.err.find("read-only"), std::string::npos) << result.err;

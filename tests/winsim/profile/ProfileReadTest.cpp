@@ -77,8 +77,8 @@ TEST_F(ProfileRead, FindsValuesAsWindowsDoes)
 TEST_F(ProfileRead, NameWithoutPathIsInTheWindowsDirectory)
 {
     const std::string windows = machine_->facts().windowsDir;
-    ASSERT_EQ(machine_->files().writeFile(windows + "\\PLAIN.INI", "[s]\r\nk=plain\r\n"), kErrorSuccess);
-    ASSERT_EQ(machine_->files().writeFile(windows + "\\WIN.INI", "[s]\r\nk=win\r\n"), kErrorSuccess);
+    ASSERT_EQ(machine_->files().writeFile(windows + "\\PLAIN.INI", "[s]\r\nk=plain\r\n"), ERROR_SUCCESS);
+    ASSERT_EQ(machine_->files().writeFile(windows + "\\WIN.INI", "[s]\r\nk=win\r\n"), ERROR_SUCCESS);
     char buffer[32];
     const std::string rooted = windows.substr(2) + "\\PLAIN.INI"; // "\WINDOWS\PLAIN.INI"
     for (const std::string& name : {std::string("plain.ini"), std::string(".\\PLAIN.INI"), rooted}) {

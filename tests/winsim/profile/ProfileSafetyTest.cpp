@@ -83,7 +83,7 @@ TEST_F(ProfileSafety, ReadOnlyFileIsRefused)
 {
     const std::string before = "[s]\r\nk=v\r\n";
     put(before);
-    ASSERT_EQ(machine_->files().setAttributes(kFile, kReadOnly), kErrorSuccess);
+    ASSERT_EQ(machine_->files().setAttributes(kFile, kReadOnly), ERROR_SUCCESS);
     EXPECT_FALSE(winapi::WritePrivateProfileStringA("s", "k", "changed", kFile));
     EXPECT_FALSE(winapi::WritePrivateProfileStringA("s", "k", "v", kFile)); // even with nothing to change
     EXPECT_FALSE(winapi::WritePrivateProfileStringA("s", "k", nullptr, kFile));
@@ -96,7 +96,7 @@ TEST_F(ProfileSafety, WriteKeepsTheFileAttributes)
 {
     put("[s]\r\nk=v\r\n");
     const std::uint32_t attributes = kHidden | kSystem | kArchive;
-    ASSERT_EQ(machine_->files().setAttributes(kFile, attributes), kErrorSuccess);
+    ASSERT_EQ(machine_->files().setAttributes(kFile, attributes), ERROR_SUCCESS);
     ASSERT_TRUE(winapi::WritePrivateProfileStringA("s", "k", "changed", kFile));
     EXPECT_EQ(machine_->files().attributes(kFile), attributes);
     EXPECT_EQ(machine_.reopen()->files().attributes(kFile), attributes);

@@ -1,4 +1,4 @@
-#include "core/IniValue.h"
+#include "platform/IniValue.h"
 
 #include <cctype>
 #include <cfenv>

@@ -1,14 +1,14 @@
-#include "backup/MachineDateFormat.h"
+#include "platform/MachineDateFormat.h"
 
 #include "platform/AppInfo.h"
+#include "platform/CodePageText.h"
 #include "platform/Module_ini.h"
-#include "winsim/text/CodePage.h"
 
 #include <array>
 #include <cstdio>
 #include <vector>
 
-namespace kivora::backup {
+namespace kivora {
 namespace {
 
 constexpr const char* kInternationalKey = "Control Panel\\International";
@@ -67,7 +67,7 @@ std::string field(char letter, std::size_t run, const std::tm& tm, const DateFor
     case 't':
         if (run >= 2 || marker.empty())
             return marker;
-        return marker.substr(0, winsim::text::charLength(marker, 0, formats.codePage));
+        return marker.substr(0, CharLength(marker, 0, formats.codePage));
     default:
         return std::string(run, letter);
     }
@@ -100,7 +100,7 @@ std::string FormatPicture(std::time_t machineTime, std::string_view picture, con
     std::size_t i = 0;
     while (i < picture.size()) {
         const char c = picture[i];
-        if (winsim::text::isLeadByte(static_cast<unsigned char>(c), formats.codePage) && i + 1 < picture.size()) {
+        if (IsLeadByte(static_cast<unsigned char>(c), formats.codePage) && i + 1 < picture.size()) {
             // A double-byte character: its trail byte may look like a picture letter.
             out.append(picture.substr(i, 2));
             i += 2;
@@ -116,7 +116,7 @@ std::string FormatPicture(std::time_t machineTime, std::string_view picture, con
                     ++i;
                     break;
                 }
-                std::size_t length = winsim::text::charLength(picture, i, formats.codePage);
+                std::size_t length = CharLength(picture, i, formats.codePage);
                 out.append(picture.substr(i, length));
                 i += length;
             }
@@ -157,11 +157,11 @@ std::string GeneralDateText(std::time_t machineTime, const DateFormats& formats)
 std::string DropLastCharacters(std::string_view text, std::size_t count, int codePage)
 {
     std::vector<std::size_t> starts;
-    for (std::size_t i = 0; i < text.size(); i += winsim::text::charLength(text, i, codePage))
+    for (std::size_t i = 0; i < text.size(); i += CharLength(text, i, codePage))
         starts.push_back(i);
     if (starts.size() <= count)
         return "";
     return std::string(text.substr(0, starts[starts.size() - count]));
 }
 
-} // namespace kivora::backup
+} // namespace kivora

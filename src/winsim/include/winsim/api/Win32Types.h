@@ -16,6 +16,8 @@ using LPCSTR = const char*;
 using LPSTR = char*;
 using HWND = void*;
 using HINSTANCE = std::intptr_t;
+using HANDLE = void*;
+using HMODULE = void*;
 
 // Registry key handles: the predefined roots, and handles that RegOpenKeyA
 // hands out for opened keys.
@@ -34,18 +36,37 @@ inline constexpr DWORD REG_DWORD = 4;
 inline constexpr DWORD REG_DWORD_BIG_ENDIAN = 5;
 inline constexpr DWORD REG_MULTI_SZ = 7;
 
+// The Win32 error codes, the one table of them: what the functions return
+// or leave for GetLastError, and what winsim's own services report.
+inline namespace errors {
 inline constexpr LONG ERROR_SUCCESS = 0;
 inline constexpr LONG ERROR_FILE_NOT_FOUND = 2;
 inline constexpr LONG ERROR_PATH_NOT_FOUND = 3;
 inline constexpr LONG ERROR_ACCESS_DENIED = 5;
 inline constexpr LONG ERROR_INVALID_HANDLE = 6;
+inline constexpr LONG ERROR_NOT_ENOUGH_MEMORY = 8;
+inline constexpr LONG ERROR_BAD_FORMAT = 11;
+inline constexpr LONG ERROR_INVALID_DRIVE = 15;
+inline constexpr LONG ERROR_WRITE_FAULT = 29;
+inline constexpr LONG ERROR_FILE_EXISTS = 80;
 inline constexpr LONG ERROR_INVALID_PARAMETER = 87;
+inline constexpr LONG ERROR_DISK_FULL = 112;
+inline constexpr LONG ERROR_CALL_NOT_IMPLEMENTED = 120;
 inline constexpr LONG ERROR_INSUFFICIENT_BUFFER = 122;
+inline constexpr LONG ERROR_INVALID_NAME = 123;
+inline constexpr LONG ERROR_DIR_NOT_EMPTY = 145;
+inline constexpr LONG ERROR_BAD_PATHNAME = 161;
+inline constexpr LONG ERROR_ALREADY_EXISTS = 183;
 inline constexpr LONG ERROR_MORE_DATA = 234;
 inline constexpr LONG ERROR_NO_MORE_ITEMS = 259;
 inline constexpr LONG ERROR_BADDB = 1009;
 inline constexpr LONG ERROR_REGISTRY_CORRUPT = 1015;
 inline constexpr LONG ERROR_REGISTRY_IO_FAILED = 1016;
+inline constexpr LONG ERROR_NO_SUCH_PRIVILEGE = 1313;
+inline constexpr LONG ERROR_PRIVILEGE_NOT_HELD = 1314;
+inline constexpr LONG ERROR_NO_SUCH_USER = 1317;
+inline constexpr LONG RPC_S_SERVER_UNAVAILABLE = 1722;
+} // namespace errors
 
 inline constexpr DWORD FILE_ATTRIBUTE_READONLY = 0x01;
 inline constexpr DWORD FILE_ATTRIBUTE_HIDDEN = 0x02;

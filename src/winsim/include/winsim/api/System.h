@@ -1,6 +1,7 @@
 #pragma once
-// System facts, version, user, short paths, code page, screen, clock, beep
-// and the shutdown functions, with the Win32 contracts.
+// System facts, version, user, short paths, code page, the program's own
+// file, named mutexes, screen, clock, beep and the shutdown functions, with
+// the Win32 contracts.
 #include "winsim/api/Win32Types.h"
 
 #include <ctime>
@@ -29,6 +30,23 @@ BOOL GetVersionExA(OSVERSIONINFOA* info);
 UINT GetACP();
 DWORD GetTempPathA(DWORD size, LPSTR buffer);
 
+// The program file's full path (module NULL: the running program, as the
+// machine records where it is installed). A path that does not fit is cut
+// to `size` bytes without a NUL: the result is then `size` and the last
+// error ERROR_INSUFFICIENT_BUFFER. Any other module: 0, ERROR_INVALID_HANDLE.
+DWORD GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size);
+
+// A named mutex shared by every process of the machine, which is how a
+// Windows program keeps to one copy: when a handle to a mutex of that name
+// is open anywhere on the machine, the call gives a handle with the last
+// error ERROR_ALREADY_EXISTS, otherwise ERROR_SUCCESS. The mutex lasts while
+// any handle to it is open (CloseHandle, or the process ending). It serves
+// only to tell whether the name is taken: ownership and waiting are not
+// offered, so `initialOwner` changes nothing. NULL when the machine cannot
+// hold the mutex (the last error says why); an unnamed mutex is refused
+// (ERROR_INVALID_PARAMETER).
+HANDLE CreateMutexA(void* securityAttributes, BOOL initialOwner, LPCSTR name);
+
 // Screen size in pixels and the twips per pixel of the display.
 int ScreenWidthPixels();
 int ScreenHeightPixels();
@@ -39,7 +57,6 @@ std::time_t Now();
 
 // Shutdown. Process tokens and privileges exist only on Windows NT; on
 // Windows 95/98 these calls fail as they do there.
-using HANDLE = void*;
 struct LUID {
     DWORD LowPart;
     LONG HighPart;
@@ -65,6 +82,9 @@ BOOL OpenProcessToken(HANDLE process, DWORD access, HANDLE* token);
 BOOL LookupPrivilegeValueA(LPCSTR systemName, LPCSTR name, LUID* luid);
 BOOL AdjustTokenPrivileges(HANDLE token, BOOL disableAll, TOKEN_PRIVILEGES* newState, DWORD bufferLength,
                            TOKEN_PRIVILEGES* previousState, DWORD* returnLength);
+// Closes a handle this process got (a mutex, a process token); the
+// process's own pseudo-handle needs no closing. FALSE with
+// ERROR_INVALID_HANDLE for anything else.
 BOOL CloseHandle(HANDLE handle);
 // Records the request on the machine (state/restart.log); `winsim boot`
 // carries it out.

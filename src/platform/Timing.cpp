@@ -1,4 +1,4 @@
-#include "core/Timing.h"
+#include "platform/Timing.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

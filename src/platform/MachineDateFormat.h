@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace kivora::backup {
+namespace kivora {
 
 struct DateFormats {
     std::string shortDate; // e.g. "yyyy/MM/dd"
@@ -34,4 +34,4 @@ std::string GeneralDateText(std::time_t machineTime, const DateFormats& formats)
 // The text without its last `count` characters (double-byte ones counted as one).
 std::string DropLastCharacters(std::string_view text, std::size_t count, int codePage);
 
-} // namespace kivora::backup
+} // namespace kivora

@@ -4,8 +4,9 @@
 // attributes, whole text files, and the scripting file-system object's
 // attributes and forced folder deletion. All on the current machine.
 #include "winsim/api/Win32Types.h"
-#include "winsim/fs/FileSystem.h"
 
+#include <cstdint>
+#include <ctime>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,9 +17,20 @@ namespace winapi {
 DWORD GetLastError();
 void SetLastError(DWORD error);
 
-// Directory search as the runtime's Dir does it: normal files always;
-// hidden, system and folders only when the mask holds their bits.
-std::vector<winsim::FindData> FindFiles(const std::string& pattern, DWORD attributeMask);
+// One entry a directory search found.
+struct FindData {
+    std::string name;      // long name, bytes in the code page
+    std::string shortName; // its 8.3 form
+    DWORD attributes = 0;  // FILE_ATTRIBUTE_* (0 for a file with none)
+    std::uint64_t size = 0;
+    std::time_t writeTime = 0; // the machine's local time, read with gmtime
+};
+
+// Directory search as the runtime's Dir does it: the entries of the
+// pattern's folder whose long name matches its last part ('*' and '?'),
+// sorted by name without regard to case. Normal files always; hidden,
+// system and folders only when the mask holds their bits.
+std::vector<FindData> FindFiles(const std::string& pattern, DWORD attributeMask);
 
 BOOL CopyFileA(LPCSTR existingFile, LPCSTR newFile, BOOL failIfExists);
 BOOL DeleteFileA(LPCSTR file);

@@ -1,0 +1,37 @@
+#include "winsim/api/Host.h"
+
+#include "winsim/machine/MachineLocation.h"
+
+#include <memory>
+
+namespace winapi {
+namespace {
+
+// The machine of this process, kept open until the process ends.
+std::unique_ptr<winsim::Machine>& attached()
+{
+    static std::unique_ptr<winsim::Machine> machine;
+    return machine;
+}
+
+} // namespace
+
+bool AttachMachine(const std::optional<std::filesystem::path>& folder, std::string* error)
+{
+    auto machine = winsim::openMachine(folder, error);
+    if (!machine)
+        return false;
+    winsim::setCurrentMachine(machine.get());
+    attached() = std::move(machine);
+    return true;
+}
+
+std::optional<std::filesystem::path> HostPathOf(LPCSTR winPath)
+{
+    auto* machine = winsim::currentMachine();
+    if (!machine || !winPath)
+        return std::nullopt;
+    return machine->files().hostPath(winPath);
+}
+
+} // namespace winapi

@@ -1,0 +1,25 @@
+#pragma once
+// The process and the machine it runs on, seen from the host: which machine
+// a program started on Linux runs on, and where a Windows path of that
+// machine lives among the host's files. These belong to winsim alone (a
+// program on real Windows has neither question); only the program's start
+// (app/) asks them.
+#include "winsim/api/Win32Types.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace winapi {
+
+// Makes this process run on a machine: `folder`, else $WINSIM_MACHINE, else
+// the default machine (created on first use). It stays the process's machine
+// until the process ends. False, with the reason in *error, when the machine
+// cannot be opened.
+bool AttachMachine(const std::optional<std::filesystem::path>& folder, std::string* error);
+
+// The host file of a Windows path (bytes in the code page), existing or
+// not; nullopt when the path has no place on the machine's drives.
+std::optional<std::filesystem::path> HostPathOf(LPCSTR winPath);
+
+} // namespace winapi

@@ -1,0 +1,40 @@
+#pragma once
+// Every call winsim makes on the host to change files, lock them or make
+// them durable goes through one HostCalls object: open, read, write, the
+// kernel's file copy, fsync, close, rename, unlink, mkdir, rmdir, flock. The
+// real one calls the system; a test can put its own in place (one that fails
+// a chosen call with an I/O error, a full disk or a failed rename) and so
+// reach every error path of the machine without a broken disk. Queries that
+// change nothing (stat, directory listings) go to the host directly.
+//
+// The calls keep the system's contracts: -1 and errno on failure.
+#include <cstddef>
+#include <sys/types.h>
+
+namespace winsim::io {
+
+class HostCalls {
+public:
+    virtual ~HostCalls() = default;
+    virtual int open(const char* path, int flags, mode_t mode);
+    virtual ssize_t read(int fd, void* buffer, std::size_t size);
+    virtual ssize_t write(int fd, const void* data, std::size_t size);
+    // copy_file_range between the files' positions.
+    virtual ssize_t copyRange(int in, int out, std::size_t size);
+    virtual int fsync(int fd);
+    virtual int close(int fd);
+    virtual int rename(const char* from, const char* to);
+    virtual int unlink(const char* path);
+    virtual int mkdir(const char* path, mode_t mode);
+    virtual int rmdir(const char* path);
+    virtual int flock(int fd, int operation);
+};
+
+// The calls in use: the system's unless a test has put others in place.
+HostCalls& hostCalls();
+// Puts `calls` in place (nullptr: the system's again) and returns what was
+// in place before. The caller keeps ownership. Not for use while other
+// threads make calls.
+HostCalls* setHostCalls(HostCalls* calls);
+
+} // namespace winsim::io
