@@ -1,6 +1,7 @@
 #include "winsim/registry/HiveReader.h"
 
 #include "winsim/registry/KeyPath.h"
+#include "winsim/registry/NameIndex.h"
 #include "winsim/text/CodePage.h"
 
 namespace winsim::reg {
@@ -10,7 +11,17 @@ namespace {
 void splitInto(std::string_view path, int codePage, std::vector<std::string_view>& names)
 {
     names.clear();
+    auto add = [&](std::size_t start, std::size_t end) {
+        if (end > start)
+            names.push_back(path.substr(start, end - start));
+    };
     std::size_t start = 0;
+    if (codePage != 932 || isAscii(path)) {
+        for (std::size_t end; (end = path.find('\\', start)) != std::string_view::npos; start = end + 1)
+            add(start, end);
+        add(start, path.size());
+        return;
+    }
     for (std::size_t i = 0; i < path.size();) {
         const auto c = static_cast<unsigned char>(path[i]);
         if (c >= 0x80 && i + 1 < path.size() && text::isLeadByte(c, codePage)) {
@@ -18,19 +29,12 @@ void splitInto(std::string_view path, int codePage, std::vector<std::string_view
             continue;
         }
         if (c == '\\') {
-            if (i > start)
-                names.push_back(path.substr(start, i - start));
+            add(start, i);
             start = i + 1;
         }
         ++i;
     }
-    if (path.size() > start)
-        names.push_back(path.substr(start));
-}
-
-bool sameSpelling(std::string_view a, std::string_view b, int codePage)
-{
-    return a == b || sameName(a, b, codePage);
+    add(start, path.size());
 }
 
 } // namespace
@@ -62,7 +66,7 @@ bool HiveReader::namesBelowHive(std::string_view path)
     if (count < mount_.key.size())
         return false;
     for (std::size_t i = 0; i < mount_.key.size(); ++i)
-        if (!sameSpelling(mount_.key[i], nameAt(i), codePage_))
+        if (!sameName(mount_.key[i], nameAt(i), codePage_))
             return false;
     below_.clear();
     for (std::size_t i = mount_.key.size(); i < count; ++i)
@@ -74,7 +78,7 @@ std::string HiveReader::key(std::string_view path, bool remove)
 {
     if (!namesBelowHive(path))
         return "the key " + std::string(path) + " is not in this hive";
-    current_ = nullptr;
+    leaveKey();
     if (remove) {
         lastKeys_.clear();
         if (below_.empty())
@@ -88,7 +92,7 @@ std::string HiveReader::key(std::string_view path, bool remove)
     }
     std::size_t shared = 0;
     while (shared < lastKeys_.size() && shared < below_.size() &&
-           sameSpelling(lastKeys_[shared]->name(), below_[shared], codePage_))
+           sameName(lastKeys_[shared]->name(), below_[shared], codePage_))
         ++shared;
     lastKeys_.resize(shared);
     KeyNode* node = shared ? lastKeys_.back() : &tree_->root();
@@ -103,15 +107,30 @@ std::string HiveReader::key(std::string_view path, bool remove)
 std::string HiveReader::setValue(std::string_view name, std::uint32_t type, std::string_view data)
 {
     if (current_)
-        current_->setValue(name, type, data);
+        current_->appendLoadedValue(name, type, data);
     return {};
 }
 
 std::string HiveReader::removeValue(std::string_view name)
 {
-    if (current_)
+    if (current_) {
+        current_->settleValues();
         current_->removeValue(name);
+    }
     return {};
+}
+
+void HiveReader::leaveKey()
+{
+    if (current_)
+        current_->settleValues();
+    current_ = nullptr;
+}
+
+std::unique_ptr<KeyTree> HiveReader::take()
+{
+    leaveKey();
+    return std::move(tree_);
 }
 
 } // namespace winsim::reg

@@ -24,9 +24,11 @@ public:
     std::string removeValue(std::string_view name) override;
 
     // The tree read so far.
-    std::unique_ptr<KeyTree> take() { return std::move(tree_); }
+    std::unique_ptr<KeyTree> take();
 
 private:
+    // Done with the values of the current key.
+    void leaveKey();
     // Sets below_ to the names of `path` under the hive's key; false when the
     // path is not in this hive.
     bool namesBelowHive(std::string_view path);

@@ -9,14 +9,14 @@ namespace winsim {
 using reg::NameIndex;
 
 KeyTree::KeyTree(std::string_view rootName, int codePage, std::size_t expectedBytes)
-    : arena_(expectedBytes), codePage_(codePage), root_(newNode(rootName))
+    : arena_(expectedBytes), codePage_(codePage), root_(newNode(rootName, reg::foldedNameHash(rootName, codePage)))
 {
 }
 
-KeyNode* KeyTree::newNode(std::string_view name)
+KeyNode* KeyTree::newNode(std::string_view name, std::uint32_t hash)
 {
     const std::string_view stored = arena_.copy(name);
-    return arena_.make<KeyNode>(*this, stored, reg::foldedNameHash(name, codePage_));
+    return arena_.make<KeyNode>(*this, stored, hash);
 }
 
 std::uint32_t KeyNode::findValue(std::string_view name, std::uint32_t hash) const
@@ -47,7 +47,7 @@ KeyNode& KeyNode::childOrNew(std::string_view name)
     const std::uint32_t hash = reg::foldedNameHash(name, codePage);
     if (const std::uint32_t at = findChild(name, hash); at != NameIndex::npos)
         return *children_[at];
-    KeyNode* node = tree_->newNode(name);
+    KeyNode* node = tree_->newNode(name, hash);
     // Keys mostly arrive in their enumeration order (hive files are written
     // so), and then the list stays sorted without ever being sorted.
     if (childrenSorted_ && children_.size() > 0 &&
@@ -105,22 +105,45 @@ StoredValue* KeyNode::newValue(std::string_view name, std::uint32_t hash, std::u
     return value;
 }
 
-void KeyNode::setValue(std::string_view name, std::uint32_t type, std::string_view data)
+void KeyNode::replaceValue(std::uint32_t at, std::uint32_t type, std::string_view data)
 {
-    const std::uint32_t hash = reg::foldedNameHash(name, tree_->codePage_);
-    const std::uint32_t at = findValue(name, hash);
-    if (at == NameIndex::npos) {
-        values_.append(tree_->arena_, newValue(name, hash, type, data));
-        return;
-    }
     StoredValue* old = values_[at];
     old->type_ = type;
     if (data.size() == old->dataLength_) {
-        std::memcpy(old->bytes() + old->nameLength_, data.data(), data.size());
+        std::memmove(old->bytes() + old->nameLength_, data.data(), data.size());
         return;
     }
-    values_.replace(at, newValue(old->name(), hash, type, data));
+    values_.replace(at, newValue(old->name(), old->hash_, type, data));
     tree_->arena_.abandon(sizeof(StoredValue) + old->nameLength_ + old->dataLength_);
+}
+
+void KeyNode::setValue(std::string_view name, std::uint32_t type, std::string_view data)
+{
+    const std::uint32_t hash = reg::foldedNameHash(name, tree_->codePage_);
+    if (const std::uint32_t at = findValue(name, hash); at != NameIndex::npos)
+        replaceValue(at, type, data);
+    else
+        values_.append(tree_->arena_, newValue(name, hash, type, data));
+}
+
+void KeyNode::appendLoadedValue(std::string_view name, std::uint32_t type, std::string_view data)
+{
+    StoredValue* value = newValue(name, reg::foldedNameHash(name, tree_->codePage_), type, data);
+    values_.appendPending(tree_->arena_, pendingValues_++, value);
+}
+
+void KeyNode::settleValues()
+{
+    if (pendingValues_ == 0)
+        return;
+    const int codePage = tree_->codePage_;
+    auto same = [codePage](std::string_view a, std::string_view b) { return reg::sameName(a, b, codePage); };
+    auto merge = [this](std::uint32_t at, StoredValue* later) {
+        replaceValue(at, later->type_, later->data());
+        tree_->arena_.abandon(sizeof(StoredValue) + later->nameLength_ + later->dataLength_);
+    };
+    values_.settle(tree_->arena_, pendingValues_, same, merge, tree_->looked_);
+    pendingValues_ = 0;
 }
 
 bool KeyNode::removeValue(std::string_view name)

@@ -78,6 +78,13 @@ public:
     std::span<const StoredValue* const> storedValues() const { return {values_.begin(), values_.end()}; }
     std::vector<RegValue> values() const;
 
+    // Reading a text in bulk: the values of a key line are put behind the
+    // key's values without looking each up, and settleValues() then takes
+    // them in as setValue() would have, one after the other. Between the two
+    // the key must not be asked for its values.
+    void appendLoadedValue(std::string_view name, std::uint32_t type, std::string_view data);
+    void settleValues();
+
 private:
     friend class KeyTree;
     friend class reg::TreeArena;
@@ -90,9 +97,13 @@ private:
     StoredValue* newValue(std::string_view name, std::uint32_t hash, std::uint32_t type, std::string_view data);
     void abandonTree();
 
+    // New data and type for the value at `at`, which keeps its name.
+    void replaceValue(std::uint32_t at, std::uint32_t type, std::string_view data);
+
     KeyTree* tree_;
     std::string_view name_; // in the arena
     std::uint32_t nameHash_;
+    std::uint32_t pendingValues_ = 0;
     mutable bool childrenSorted_ = true;
     reg::NamedList<StoredValue> values_;
     mutable reg::NamedList<KeyNode> children_;
@@ -119,7 +130,7 @@ public:
 
 private:
     friend class KeyNode;
-    KeyNode* newNode(std::string_view name);
+    KeyNode* newNode(std::string_view name, std::uint32_t hash);
 
     reg::TreeArena arena_;
     int codePage_;

@@ -42,6 +42,8 @@ bool sameName(std::string_view a, std::string_view b, int codePage)
 {
     if (a.size() != b.size())
         return false;
+    if (a == b)
+        return true;
     auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
     for (std::size_t i = 0; i < a.size();) {
         const std::size_t len = text::charLength(a, i, codePage);

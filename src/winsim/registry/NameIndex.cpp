@@ -11,22 +11,61 @@ constexpr std::uint32_t kSmallestTable = 16;
 
 char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
-// Folds `name` a piece at a time into a small buffer and hands each piece on;
-// in code page 932 a double-byte character is never cut between two pieces' folding.
-template <class Take>
-void foldInPieces(std::string_view name, int codePage, Take&& take)
+constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+
+// Eight bytes with the ASCII letters a-z made upper-case, all at once: a
+// byte's low seven bits plus 0x1F reach 0x80 from 'a' on, plus 0x05 from
+// '{' on; bytes from 0x80 up are left alone.
+std::uint64_t upperWord(std::uint64_t word)
 {
-    constexpr std::size_t kPiece = 64;
-    char piece[kPiece];
-    if (codePage != 932) {
-        for (std::size_t at = 0; at < name.size(); at += kPiece) {
-            const std::size_t n = std::min(kPiece, name.size() - at);
-            for (std::size_t k = 0; k < n; ++k)
-                piece[k] = upper(name[at + k]);
-            take(piece, n);
-        }
+    const std::uint64_t low7 = word & ~kHighBits;
+    const std::uint64_t fromA = low7 + 0x1F1F1F1F1F1F1F1Full;
+    const std::uint64_t pastZ = low7 + 0x0505050505050505ull;
+    const std::uint64_t letters = fromA & ~pastZ & ~word & kHighBits;
+    return word - (letters >> 2);
+}
+
+std::uint64_t mix(std::uint64_t h, std::uint64_t word)
+{
+    h = (h ^ word) * 0x9E3779B97F4A7C15ull;
+    return h ^ (h >> 29);
+}
+
+template <class Word>
+std::uint64_t load(const char* bytes)
+{
+    Word word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+}
+
+// Up to eight bytes as a word, the missing ones zero. Shorter pieces are put
+// together from two loads that overlap where the piece is not a power of two.
+std::uint64_t loadWord(const char* bytes, std::size_t n)
+{
+    if (n >= 8)
+        return load<std::uint64_t>(bytes);
+    if (n >= 4)
+        return load<std::uint32_t>(bytes) | load<std::uint32_t>(bytes + n - 4) << (8 * (n - 4));
+    if (n == 0)
+        return 0;
+    const auto byte = [&](std::size_t i) { return std::uint64_t(static_cast<unsigned char>(bytes[i])) << (8 * i); };
+    return byte(0) | byte(n / 2) | byte(n - 1);
+}
+
+// Calls `take` with each eight-byte word of the name folded, the last one
+// padded with zeros. Whether a byte is the second of a double-byte character
+// depends on all bytes before it, so names in code page 932 that have such
+// characters are folded a byte at a time.
+template <class Take>
+void foldedWords(std::string_view name, int codePage, Take&& take)
+{
+    if (codePage != 932 || isAscii(name)) {
+        for (std::size_t at = 0; at < name.size(); at += 8)
+            take(upperWord(loadWord(name.data() + at, name.size() - at)));
         return;
     }
+    char piece[8];
     std::size_t n = 0;
     bool trail = false; // the next byte is the second of a double-byte character
     for (std::size_t i = 0; i < name.size(); ++i) {
@@ -40,39 +79,27 @@ void foldInPieces(std::string_view name, int codePage, Take&& take)
         } else {
             piece[n++] = upper(c);
         }
-        if (n == kPiece) {
-            take(piece, n);
+        if (n == 8 || i + 1 == name.size()) {
+            take(loadWord(piece, n));
             n = 0;
         }
     }
-    if (n > 0)
-        take(piece, n);
-}
-
-std::uint64_t mix(std::uint64_t h, std::uint64_t word)
-{
-    h = (h ^ word) * 0x9E3779B97F4A7C15ull;
-    return h ^ (h >> 29);
 }
 
 } // namespace
 
+bool isAscii(std::string_view s)
+{
+    std::uint64_t any = 0;
+    for (std::size_t at = 0; at < s.size(); at += 8)
+        any |= loadWord(s.data() + at, s.size() - at);
+    return (any & kHighBits) == 0;
+}
+
 std::uint32_t foldedNameHash(std::string_view name, int codePage)
 {
     std::uint64_t h = 0xC6A4A7935BD1E995ull ^ name.size();
-    foldInPieces(name, codePage, [&](const char* bytes, std::size_t n) {
-        std::size_t k = 0;
-        for (; k + 8 <= n; k += 8) {
-            std::uint64_t word;
-            std::memcpy(&word, bytes + k, 8);
-            h = mix(h, word);
-        }
-        if (k < n) {
-            std::uint64_t word = 0;
-            std::memcpy(&word, bytes + k, n - k);
-            h = mix(h, word);
-        }
-    });
+    foldedWords(name, codePage, [&](std::uint64_t word) { h = mix(h, word); });
     h *= 0xFF51AFD7ED558CCDull;
     return static_cast<std::uint32_t>(h ^ (h >> 32));
 }
@@ -102,45 +129,26 @@ int compareFoldedNames(std::string_view a, std::string_view b, int codePage)
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
-void NameIndex::clear(TreeArena& arena, std::uint32_t count)
+void NameIndex::clear(TreeArena& arena, std::uint32_t room)
 {
-    std::uint32_t capacity = kSmallestTable;
-    while (capacity / 4 * 3 < count + 1)
-        capacity *= 2;
-    if (slots_ && capacity <= mask_ + 1) {
-        std::memset(slots_, 0, sizeof(Slot) * (mask_ + 1));
+    const std::uint32_t capacity = std::max(kSmallestTable, room / 3 * 4 + 4);
+    if (slots_ && capacity <= capacity_ && capacity_ <= 2 * capacity) {
+        std::memset(slots_, 0, sizeof(Slot) * capacity_);
         return;
     }
     if (slots_)
-        arena.abandon(sizeof(Slot) * (mask_ + 1));
+        arena.abandon(sizeof(Slot) * capacity_);
     slots_ = arena.array<Slot>(capacity);
     std::memset(slots_, 0, sizeof(Slot) * capacity);
-    mask_ = capacity - 1;
+    capacity_ = capacity;
 }
 
 void NameIndex::place(std::uint32_t hash, std::uint32_t position)
 {
-    std::uint32_t i = hash & mask_;
+    std::uint32_t i = home(hash);
     while (slots_[i].position != 0)
-        i = (i + 1) & mask_;
+        i = i + 1 == capacity_ ? 0 : i + 1;
     slots_[i] = {hash, position + 1};
-}
-
-void NameIndex::insert(TreeArena& arena, std::uint32_t hash, std::uint32_t position)
-{
-    if ((size_ + 1) * 4 > (mask_ + 1) * 3) {
-        const Slot* old = slots_;
-        const std::uint32_t oldCapacity = old ? mask_ + 1 : 0;
-        slots_ = nullptr;
-        clear(arena, size_ + 1);
-        for (std::uint32_t i = 0; i < oldCapacity; ++i)
-            if (old[i].position != 0)
-                place(old[i].hash, old[i].position - 1);
-        if (old)
-            arena.abandon(sizeof(Slot) * oldCapacity);
-    }
-    place(hash, position);
-    ++size_;
 }
 
 } // namespace winsim::reg

@@ -17,23 +17,26 @@ namespace winsim::reg {
 
 std::uint32_t foldedNameHash(std::string_view name, int codePage);
 
+// True when no byte of `s` is from 0x80 up: in any code page then a byte is a
+// character, and folding and splitting need not look for double-byte ones.
+bool isAscii(std::string_view s);
+
 // The order of two names folded as above, byte by byte (unsigned), a name
 // before any longer name that begins with it: <0, 0 or >0.
 int compareFoldedNames(std::string_view a, std::string_view b, int codePage);
 
-// The table of a NamedList: slots of (hash, position + 1), 0 for a free slot.
+// The table of a NamedList: slots of (hash, position + 1), 0 for a free slot,
+// at most three quarters full.
 class NameIndex {
 public:
     static constexpr std::uint32_t npos = 0xFFFFFFFFu;
-
-    bool active() const { return slots_ != nullptr; }
 
     // The position whose hash is `hash` and for which `same(position)` holds,
     // or npos. `looked` counts the entries looked at.
     template <class Same>
     std::uint32_t find(std::uint32_t hash, Same&& same, std::uint64_t& looked) const
     {
-        for (std::uint32_t i = hash & mask_;; i = (i + 1) & mask_) {
+        for (std::uint32_t i = home(hash);; i = i + 1 == capacity_ ? 0 : i + 1) {
             const Slot& slot = slots_[i];
             if (slot.position == 0)
                 return npos;
@@ -43,34 +46,54 @@ public:
         }
     }
 
-    void insert(TreeArena& arena, std::uint32_t hash, std::uint32_t position);
-
-    // Fills the table afresh from `count` entries whose hashes `hashAt(i)` gives.
+    // Adds an entry, making the table larger when it is full.
     template <class HashAt>
-    void rebuild(TreeArena& arena, std::uint32_t count, HashAt&& hashAt)
+    void insert(TreeArena& arena, std::uint32_t hash, std::uint32_t position, HashAt&& hashAt)
     {
-        clear(arena, count);
+        if (!holds(size_ + 1))
+            fill(arena, size_, std::max(size_ * 2, std::uint32_t(16)), hashAt);
+        place(hash, position);
+        ++size_;
+    }
+
+    // Empties the table and puts in the `count` entries `hashAt(0..count-1)`,
+    // with room for at least `room` of them.
+    template <class HashAt>
+    void fill(TreeArena& arena, std::uint32_t count, std::uint32_t room, HashAt&& hashAt)
+    {
+        clear(arena, std::max(count, room));
         for (std::uint32_t i = 0; i < count; ++i)
             place(hashAt(i), i);
         size_ = count;
     }
+
+    // Whether `room` entries fit without making the table larger.
+    bool holds(std::uint32_t room) const { return room <= capacity_ / 4 * 3; }
 
 private:
     struct Slot {
         std::uint32_t hash;
         std::uint32_t position;
     };
-    // Empties the table, with room for `count` entries.
-    void clear(TreeArena& arena, std::uint32_t count);
+    // Tables of any size: the hash scaled to the capacity picks the first slot.
+    std::uint32_t home(std::uint32_t hash) const
+    {
+        return static_cast<std::uint32_t>((std::uint64_t(hash) * capacity_) >> 32);
+    }
+    void clear(TreeArena& arena, std::uint32_t room);
     void place(std::uint32_t hash, std::uint32_t position);
 
     Slot* slots_ = nullptr;
-    std::uint32_t mask_ = 0; // capacity - 1; the capacity is a power of two
+    std::uint32_t capacity_ = 0;
     std::uint32_t size_ = 0;
 };
 
 // A list of named items kept in the arena, in an order its owner chooses,
 // with a NameIndex once it is long enough. `T` has name() and nameHash().
+//
+// Items may also be added in a batch: appendPending() puts them behind the
+// list without looking them up, and settle() then takes them in one by one,
+// sizing the index once for all of them.
 template <class T>
 class NamedList {
 public:
@@ -84,8 +107,8 @@ public:
     std::uint32_t find(std::string_view name, std::uint32_t hash, Same&& same, std::uint64_t& looked) const
     {
         auto matches = [&](std::uint32_t i) { return same(items_[i]->name(), name); };
-        if (index_.active())
-            return index_.find(hash, matches, looked);
+        if (index_)
+            return index_->find(hash, matches, looked);
         for (std::uint32_t i = 0; i < size_; ++i) {
             ++looked;
             if (items_[i]->nameHash() == hash && matches(i))
@@ -96,20 +119,36 @@ public:
 
     void append(TreeArena& arena, T* item)
     {
-        if (size_ == capacity_) {
-            const std::uint32_t capacity = capacity_ ? capacity_ * 2 : kFirstCapacity;
-            T** items = arena.array<T*>(capacity);
-            std::copy(items_, items_ + size_, items);
-            arena.abandon(sizeof(T*) * capacity_);
-            items_ = items;
-            capacity_ = capacity;
+        reserve(arena, size_, size_ + 1);
+        items_[size_++] = item;
+        indexLast(arena);
+    }
+
+    // Puts `item` behind the `pending` items already waiting there.
+    void appendPending(TreeArena& arena, std::uint32_t pending, T* item)
+    {
+        reserve(arena, size_ + pending, size_ + pending + 1);
+        items_[size_ + pending] = item;
+    }
+
+    // Takes in the `pending` items in their order, as append() would, except
+    // that an item whose name the list already has goes to `merge(position,
+    // item)` instead.
+    template <class Same, class Merge>
+    void settle(TreeArena& arena, std::uint32_t pending, Same&& same, Merge&& merge, std::uint64_t& looked)
+    {
+        const std::uint32_t total = size_ + pending;
+        if (total > kLinearUpTo && !(index_ && index_->holds(total)))
+            reindex(arena, total);
+        for (std::uint32_t i = size_; i < total; ++i) {
+            T* item = items_[i];
+            if (const std::uint32_t at = find(item->name(), item->nameHash(), same, looked); at != NameIndex::npos) {
+                merge(at, item);
+                continue;
+            }
+            items_[size_++] = item;
+            indexLast(arena);
         }
-        items_[size_] = item;
-        ++size_;
-        if (index_.active())
-            index_.insert(arena, item->nameHash(), size_ - 1);
-        else if (size_ > kLinearUpTo)
-            reindex(arena);
     }
 
     // Puts `item`, of the same name, in place of the one at `i`.
@@ -119,8 +158,8 @@ public:
     {
         std::copy(items_ + i + 1, items_ + size_, items_ + i);
         --size_;
-        if (index_.active())
-            reindex(arena);
+        if (index_)
+            reindex(arena, size_);
     }
 
     // Reorders the items; the index follows.
@@ -128,23 +167,55 @@ public:
     void sort(TreeArena& arena, Less&& less)
     {
         std::sort(items_, items_ + size_, less);
-        if (index_.active())
-            reindex(arena);
+        if (index_)
+            reindex(arena, size_);
     }
 
 private:
-    static constexpr std::uint32_t kFirstCapacity = 4;
     static constexpr std::uint32_t kLinearUpTo = 8;
 
-    void reindex(TreeArena& arena)
+    // Room for `count` items, of which `used` are in the array now. The
+    // array takes just the room asked for where it can grow in place (a key
+    // being read from a text, whose list was the last cut), else twice its size.
+    void reserve(TreeArena& arena, std::uint32_t used, std::uint32_t count)
     {
-        index_.rebuild(arena, size_, [&](std::uint32_t i) { return items_[i]->nameHash(); });
+        if (count <= capacity_)
+            return;
+        if (arena.growInPlace(items_, capacity_, count)) {
+            capacity_ = count;
+            return;
+        }
+        const std::uint32_t capacity = std::max(count, capacity_ * 2);
+        items_ = arena.grow(items_, used, capacity_, capacity);
+        capacity_ = capacity;
+    }
+
+    auto hashAt()
+    {
+        return [this](std::uint32_t i) { return items_[i]->nameHash(); };
+    }
+
+    // Takes the last item into the index, making one once the list is long enough.
+    void indexLast(TreeArena& arena)
+    {
+        if (index_)
+            index_->insert(arena, items_[size_ - 1]->nameHash(), size_ - 1, hashAt());
+        else if (size_ > kLinearUpTo)
+            reindex(arena, size_);
+    }
+
+    // The index of the list as it stands, with room for `room` items.
+    void reindex(TreeArena& arena, std::uint32_t room)
+    {
+        if (!index_)
+            index_ = arena.make<NameIndex>();
+        index_->fill(arena, size_, room, hashAt());
     }
 
     T** items_ = nullptr;
     std::uint32_t size_ = 0;
     std::uint32_t capacity_ = 0;
-    NameIndex index_;
+    NameIndex* index_ = nullptr;
 };
 
 } // namespace winsim::reg

@@ -4,6 +4,13 @@
 #include "winsim/registry/RegText.h"
 #include "winsim/text/CodePage.h"
 
+#include <array>
+#include <cstring>
+#include <memory>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace winsim::reg {
 namespace {
@@ -19,26 +26,58 @@ std::string_view trim(std::string_view s)
     return s;
 }
 
-int hexDigit(char c)
+// The value of each byte as a hexadecimal digit, -1 for the others.
+constexpr std::array<signed char, 256> kHexDigits = [] {
+    std::array<signed char, 256> digits{};
+    for (int c = 0; c < 256; ++c)
+        digits[c] = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+    return digits;
+}();
+
+int hexDigit(char c) { return kHexDigits[static_cast<unsigned char>(c)]; }
+
+// The position of the first byte from `pos` on that is a double quote or a
+// backslash, or, when `dbcs`, from 0x80 up (a possible lead byte); the size
+// of `t` when there is none. Sixteen bytes at a time where the processor can.
+std::size_t nextSpecial(std::string_view t, std::size_t pos, bool dbcs)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
+#if defined(__SSE2__)
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    for (; pos + 16 <= t.size(); pos += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t.data() + pos));
+        int hits = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)));
+        if (dbcs)
+            hits |= _mm_movemask_epi8(bytes);
+        if (hits != 0)
+            return pos + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(hits)));
+    }
+#endif
+    for (; pos < t.size(); ++pos) {
+        const auto c = static_cast<unsigned char>(t[pos]);
+        if (c == '"' || c == '\\' || (dbcs && c >= 0x80))
+            return pos;
+    }
+    return pos;
 }
 
-// Splits the text into lines, CR LF or LF.
+// Splits a text into lines, CR LF or LF. The text is given whole, or read
+// from a source into a buffer that holds at least the line being read; a
+// line is valid until the next one is asked for.
 class LineReader {
 public:
     explicit LineReader(std::string_view text) : text_(text) {}
+    explicit LineReader(TextSource& source) : source_(&source), room_(kFirstRoom), buffer_(new char[kFirstRoom]) {}
+
     bool next(std::string_view& line)
     {
+        std::size_t end;
+        while ((end = text_.find('\n', pos_)) == std::string_view::npos) {
+            if (!source_ || !readMore())
+                break;
+        }
         if (pos_ >= text_.size())
             return false;
-        std::size_t end = text_.find('\n', pos_);
         if (end == std::string_view::npos)
             end = text_.size();
         line = text_.substr(pos_, end - pos_);
@@ -51,14 +90,41 @@ public:
     int number() const { return number_; }
 
 private:
+    static constexpr std::size_t kFirstRoom = std::size_t(128) << 10;
+
+    // Moves the unread bytes to the front of the buffer, making it larger
+    // when they fill it, and reads more behind them. False at the end.
+    bool readMore()
+    {
+        const std::size_t unread = pos_ < text_.size() ? text_.size() - pos_ : 0;
+        if (unread == room_) {
+            std::unique_ptr<char[]> larger(new char[room_ * 2]);
+            std::memcpy(larger.get(), text_.data() + pos_, unread);
+            buffer_ = std::move(larger);
+            room_ *= 2;
+        } else if (unread > 0) {
+            std::memmove(buffer_.get(), text_.data() + pos_, unread);
+        }
+        const std::size_t got = source_->read(buffer_.get() + unread, room_ - unread);
+        text_ = std::string_view(buffer_.get(), unread + got);
+        pos_ = 0;
+        return got > 0;
+    }
+
     std::string_view text_;
     std::size_t pos_ = 0;
     int number_ = 0;
+    TextSource* source_ = nullptr;
+    std::size_t room_ = 0;
+    std::unique_ptr<char[]> buffer_;
 };
 
 class Parser {
 public:
-    Parser(std::string_view text, int codePage, RegTextSink& sink) : lines_(text), codePage_(codePage), sink_(sink) {}
+    Parser(LineReader lines, int codePage, RegTextSink& sink)
+        : lines_(std::move(lines)), codePage_(codePage), sink_(sink)
+    {
+    }
 
     // The line where the key or value being read began.
     int line() const { return startLine_; }
@@ -130,7 +196,8 @@ private:
     {
         out.clear();
         std::size_t run = ++pos; // start of the bytes not yet copied
-        while (pos < t.size()) {
+        const bool dbcs = codePage_ == 932;
+        while ((pos = nextSpecial(t, pos, dbcs)) < t.size()) {
             const auto c = static_cast<unsigned char>(t[pos]);
             // ASCII bytes are never lead bytes, so only the others need asking.
             if (c >= 0x80 && pos + 1 < t.size() && text::isLeadByte(c, codePage_)) {
@@ -229,9 +296,15 @@ private:
         return false;
     }
 
+    // `prefix` is lower-case ASCII.
     static bool startsWithNoCase(std::string_view s, std::string_view prefix)
     {
-        return s.size() >= prefix.size() && text::equalsIgnoreCase(s.substr(0, prefix.size()), prefix, 1252);
+        if (s.size() < prefix.size())
+            return false;
+        for (std::size_t i = 0; i < prefix.size(); ++i)
+            if ((s[i] >= 'A' && s[i] <= 'Z' ? s[i] - 'A' + 'a' : s[i]) != prefix[i])
+                return false;
+        return true;
     }
 
     static bool parseHexNumber(std::string_view digits, std::uint32_t& number)
@@ -290,6 +363,15 @@ private:
     bool hexBytes(std::string_view list, std::string& bytes)
     {
         std::size_t pos = 0;
+        // The form writers use, "hh,hh,", taken without the checks below.
+        while (pos + 2 < list.size() && list[pos + 2] == ',') {
+            const int high = hexDigit(list[pos]);
+            const int low = hexDigit(list[pos + 1]);
+            if ((high | low) < 0)
+                break;
+            bytes.push_back(static_cast<char>(high << 4 | low));
+            pos += 3;
+        }
         while (pos < list.size()) {
             while (pos < list.size() && isBlank(list[pos]))
                 ++pos;
@@ -368,13 +450,18 @@ private:
 
 RegReadStatus readRegText(std::string_view text, int codePage, RegTextSink& sink)
 {
-    return Parser(text, codePage, sink).run();
+    return Parser(LineReader(text), codePage, sink).run();
+}
+
+RegReadStatus readRegText(TextSource& source, int codePage, RegTextSink& sink)
+{
+    return Parser(LineReader(source), codePage, sink).run();
 }
 
 RegParseResult parseRegText(std::string_view text, int codePage)
 {
     EditList list;
-    Parser parser(text, codePage, list);
+    Parser parser(LineReader(text), codePage, list);
     list.parser = &parser;
     RegReadStatus status = parser.run();
     return {std::move(list.edits), std::move(status.error), status.errorLine};

@@ -34,9 +34,18 @@ struct RegReadStatus {
     bool ok() const { return error.empty(); }
 };
 
-// Reads the text line by line into `sink`, holding no more of it than one
-// value at a time.
+// Where a text is read from, a piece at a time.
+class TextSource {
+public:
+    virtual ~TextSource() = default;
+    // Puts up to `room` bytes at `into` and says how many; 0 at the end.
+    virtual std::size_t read(char* into, std::size_t room) = 0;
+};
+
+// Reads the text line by line into `sink`. From a source, no more of the
+// text is held than a buffer of a few lines' length.
 RegReadStatus readRegText(std::string_view text, int codePage, RegTextSink& sink);
+RegReadStatus readRegText(TextSource& source, int codePage, RegTextSink& sink);
 
 struct RegEdit {
     enum class Kind { OpenKey, DeleteKey, SetValue, DeleteValue };

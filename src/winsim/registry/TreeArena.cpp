@@ -9,12 +9,17 @@ namespace winsim::reg {
 namespace {
 
 constexpr std::size_t kHugePage = std::size_t(2) << 20;
-constexpr std::size_t kFirstSmallBlock = 4096;
+constexpr std::size_t kSmallestBlock = 4096;
 
 std::size_t roundUp(std::size_t n, std::size_t to) { return (n + to - 1) / to * to; }
 
+char* alignUp(char* at, std::size_t alignment)
+{
+    return reinterpret_cast<char*>(roundUp(reinterpret_cast<std::uintptr_t>(at), alignment));
+}
+
 // Anonymous memory of `size` bytes (a multiple of kHugePage) aligned to a
-// huge page, and asked to be backed by huge pages; null when the host has none to give.
+// huge page and asked to be backed by huge pages; null when there is none.
 void* mapHugeAligned(std::size_t size)
 {
     const std::size_t span = size + kHugePage;
@@ -35,7 +40,13 @@ void* mapHugeAligned(std::size_t size)
 
 } // namespace
 
-TreeArena::TreeArena(std::size_t expectedBytes) : nextBlockSize_(std::max(expectedBytes, kFirstSmallBlock)) {}
+TreeArena::TreeArena(std::size_t expectedBytes)
+{
+    // A tree read from a text takes about as many bytes as the text, of
+    // which the lists of its keys are a small part.
+    objects_.nextBlockSize = std::max(expectedBytes, kSmallestBlock);
+    arrays_.nextBlockSize = std::max(expectedBytes / 4, kSmallestBlock);
+}
 
 TreeArena::~TreeArena()
 {
@@ -47,9 +58,8 @@ TreeArena::~TreeArena()
     }
 }
 
-void* TreeArena::addBlock(std::size_t atLeast, bool makeCurrent)
+void* TreeArena::addBlock(std::size_t size)
 {
-    std::size_t size = makeCurrent ? std::max(atLeast, nextBlockSize_) : atLeast;
     void* base = nullptr;
     bool mapped = false;
     if (size >= kHugePage / 2) {
@@ -60,34 +70,51 @@ void* TreeArena::addBlock(std::size_t atLeast, bool makeCurrent)
     if (!base)
         base = ::operator new(size);
     blocks_.push_back({base, size, mapped});
-    if (makeCurrent) {
-        next_ = static_cast<char*>(base);
-        end_ = next_ + size;
-        nextBlockSize_ = std::min(std::max(nextBlockSize_, size / 2) * 2, kHugePage);
-    }
     return base;
 }
 
-void* TreeArena::allocate(std::size_t bytes, std::size_t alignment)
+void* TreeArena::cut(Region& region, std::size_t bytes, std::size_t alignment)
 {
-    auto fits = [&] {
-        const std::uintptr_t at = roundUp(reinterpret_cast<std::uintptr_t>(next_), alignment);
-        return next_ && at + bytes <= reinterpret_cast<std::uintptr_t>(end_);
-    };
-    if (!fits()) {
-        // A large request gets a block of its own, so that the room left in
-        // the current block still serves the small ones.
-        if (next_ && bytes + alignment > nextBlockSize_ / 2) {
+    char* at = region.next ? alignUp(region.next, alignment) : nullptr;
+    if (!at || at + bytes > region.end) {
+        const std::size_t need = bytes + alignment;
+        if (region.next && need > region.nextBlockSize / 2) {
+            // A large piece gets a block of its own, so that the room left in
+            // the region's block still serves the small ones.
             used_ += bytes;
-            return reinterpret_cast<void*>(
-                roundUp(reinterpret_cast<std::uintptr_t>(addBlock(bytes + alignment, false)), alignment));
+            return alignUp(static_cast<char*>(addBlock(need)), alignment);
         }
-        addBlock(bytes + alignment, true);
+        const std::size_t size = std::max(need, region.nextBlockSize);
+        region.next = static_cast<char*>(addBlock(size));
+        region.end = region.next + blocks_.back().size;
+        region.nextBlockSize = std::min(std::max(region.nextBlockSize, size / 2) * 2, kHugePage);
+        at = alignUp(region.next, alignment);
     }
-    char* at = reinterpret_cast<char*>(roundUp(reinterpret_cast<std::uintptr_t>(next_), alignment));
-    next_ = at + bytes;
+    region.next = at + bytes;
     used_ += bytes;
     return at;
+}
+
+bool TreeArena::extendLastArray(void* items, std::size_t oldBytes, std::size_t newBytes)
+{
+    char* start = static_cast<char*>(items);
+    if (start + oldBytes != arrays_.next || start + newBytes > arrays_.end)
+        return false;
+    arrays_.next = start + newBytes;
+    used_ += newBytes - oldBytes;
+    return true;
+}
+
+void* TreeArena::growArray(void* items, std::size_t usedBytes, std::size_t oldBytes, std::size_t newBytes,
+                           std::size_t alignment)
+{
+    if (items && extendLastArray(items, oldBytes, newBytes))
+        return items;
+    void* moved = cut(arrays_, newBytes, alignment);
+    if (usedBytes > 0)
+        std::memcpy(moved, items, usedBytes);
+    abandon(oldBytes);
+    return moved;
 }
 
 std::string_view TreeArena::copy(std::string_view bytes)

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace winsim::reg {
 namespace {
 
@@ -194,6 +196,76 @@ TEST(RegTextTest, ReaderRefusesBrokenTextsAndSaysWhichLine)
         EXPECT_FALSE(parsed.ok()) << r.text;
         EXPECT_EQ(parsed.errorLine, r.line) << r.text << ": " << parsed.error;
     }
+}
+
+// Writes down each line as the reader hands it on.
+class LineLog : public RegTextSink {
+public:
+    std::vector<std::string> lines;
+    std::string key(std::string_view path, bool remove) override
+    {
+        lines.push_back((remove ? "-[" : "[") + std::string(path) + "]");
+        return {};
+    }
+    std::string setValue(std::string_view name, std::uint32_t type, std::string_view data) override
+    {
+        lines.push_back(std::string(name) + "=" + std::to_string(type) + ":" + std::string(data));
+        return {};
+    }
+    std::string removeValue(std::string_view name) override
+    {
+        lines.push_back(std::string(name) + "=-");
+        return {};
+    }
+};
+
+// Hands a text on in pieces of the sizes given, over and over.
+class PieceSource : public TextSource {
+public:
+    PieceSource(std::string_view text, std::vector<std::size_t> sizes) : text_(text), sizes_(std::move(sizes)) {}
+    std::size_t read(char* into, std::size_t room) override
+    {
+        const std::size_t n = std::min({room, sizes_[turn_++ % sizes_.size()], text_.size() - at_});
+        std::copy_n(text_.data() + at_, n, into);
+        at_ += n;
+        return n;
+    }
+
+private:
+    std::string_view text_;
+    std::vector<std::size_t> sizes_;
+    std::size_t turn_ = 0;
+    std::size_t at_ = 0;
+};
+
+TEST(RegTextTest, ATextReadInPiecesReadsAsTheWholeText)
+{
+    // Lines cut anywhere between pieces: inside CR LF, inside a double-byte
+    // character, inside a hex list that goes on over lines; a value longer
+    // than the reader's buffer; LF lines and a last line without an end.
+    const std::string longText(300000, 'x');
+    const std::string text = "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\\x95\x5C]\r\n"
+                             "\"\x83\x5C\"=\"C:\\\\\x95\x5C\"\r\n"
+                             "\"bin\"=hex:00,01,02,03,04,05,06,07,08,09,0a,0b,0c,0d,0e,0f,10,11,12,13,14,15,\\\r\n"
+                             "  16,17,18\r\n"
+                             "\"long\"=\"" + longText + "\"\n"
+                             "\"gone\"=-\n"
+                             "[-HKEY_LOCAL_MACHINE\\SOFTWARE\\Old]\n"
+                             "@=dword:0000002a";
+    LineLog whole;
+    ASSERT_TRUE(readRegText(text, 932, whole).ok());
+    ASSERT_EQ(whole.lines.size(), 7u);
+    for (const std::vector<std::size_t>& sizes : {std::vector<std::size_t>{1}, {2, 3, 5, 7}, {4096}, {1 << 20}}) {
+        PieceSource source(text, sizes);
+        LineLog pieces;
+        const RegReadStatus status = readRegText(source, 932, pieces);
+        EXPECT_TRUE(status.ok()) << status.error;
+        EXPECT_EQ(pieces.lines, whole.lines) << "pieces of " << sizes.front();
+    }
+    const std::string cutShort = text.substr(0, text.find("  16,17"));
+    PieceSource broken(cutShort, {64});
+    LineLog cut;
+    EXPECT_EQ(readRegText(broken, 932, cut).errorLine, 5) << "a hex list that the text ends in";
 }
 
 TEST(RegTextTest, KeyPathsSplitOnBackslashesButNotOnDoubleByteTrailBytes)
