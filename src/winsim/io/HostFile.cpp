@@ -36,6 +36,8 @@ void syncFolder(const std::filesystem::path& folder)
     }
 }
 
+} // namespace
+
 std::filesystem::path temporaryNameFor(const std::filesystem::path& path)
 {
     // Unique per process and call, also between threads of one process.
@@ -45,8 +47,6 @@ std::filesystem::path temporaryNameFor(const std::filesystem::path& path)
                 std::to_string(counter.fetch_add(1));
     return path.parent_path() / name;
 }
-
-} // namespace
 
 std::optional<std::string> readFile(const std::filesystem::path& path)
 {

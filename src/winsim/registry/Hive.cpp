@@ -2,7 +2,9 @@
 
 #include "winsim/api/Win32Types.h"
 #include "winsim/fs/FileSystem.h"
+#include "winsim/io/FileReader.h"
 #include "winsim/io/HostFile.h"
+#include "winsim/io/ReplacementFile.h"
 #include "winsim/registry/HiveReader.h"
 #include "winsim/registry/KeyPath.h"
 #include "winsim/registry/RegText.h"
@@ -11,6 +13,22 @@
 #include <sys/stat.h>
 
 namespace winsim::reg {
+
+namespace {
+
+constexpr std::size_t kRereadAfterWaste = std::size_t(1) << 20;
+
+// A hive file as the text reader takes it.
+class FileSource : public TextSource {
+public:
+    explicit FileSource(io::FileReader& file) : file_(file) {}
+    std::size_t read(char* into, std::size_t room) override { return file_.read(into, room); }
+
+private:
+    io::FileReader& file_;
+};
+
+} // namespace
 
 bool Hive::Stamp::operator==(const Stamp& o) const
 {
@@ -41,6 +59,11 @@ std::optional<Hive::Stamp> Hive::stampOf(const std::filesystem::path& path, int*
         *error = errno;
         return std::nullopt;
     }
+    return Stamp::of(st);
+}
+
+Hive::Stamp Hive::Stamp::of(const struct stat& st)
+{
     Stamp s;
     s.device = st.st_dev;
     s.inode = st.st_ino;
@@ -76,20 +99,24 @@ long Hive::refresh()
     }
     if (tree_ && stamp_ && *stamp_ == *stamp)
         return winapi::ERROR_SUCCESS;
-    auto content = io::readFile(*host);
-    if (!content) {
+    // The hive is read as it streams in, never held whole; the stamp is
+    // that of the file opened, whatever replaced it since it was looked at.
+    io::FileReader file(*host);
+    FileSource source(file);
+    HiveReader reader(layout_, mount_, file.isOpen() ? static_cast<std::size_t>(file.status().st_size) : 0);
+    const RegReadStatus status = file.isOpen() ? readRegText(source, layout_.codePage(), reader) : RegReadStatus{};
+    if (!file.isOpen() || file.error() != 0) {
         forget();
         problem_ = "cannot read " + host->string();
         return winapi::ERROR_REGISTRY_IO_FAILED;
     }
-    auto tree = parse(*content, layout_, mount_, &problem_);
-    if (!tree) {
+    if (!status.ok()) {
         forget();
-        problem_ = mount_.file + ": " + problem_;
+        problem_ = mount_.file + ": line " + std::to_string(status.errorLine) + ": " + status.error;
         return winapi::ERROR_REGISTRY_CORRUPT;
     }
-    tree_ = std::move(tree);
-    stamp_ = stamp;
+    tree_ = reader.take();
+    stamp_ = Stamp::of(file.status());
     return winapi::ERROR_SUCCESS;
 }
 
@@ -116,14 +143,25 @@ long Hive::save()
     }
     std::error_code ec;
     std::filesystem::create_directories(host->parent_path(), ec);
-    if (!io::writeFileAtomically(*host, text())) {
+    // Written a piece at a time as it is made, never held whole.
+    io::ReplacementFile file(*host);
+    bool written = true;
+    std::string piece = regTextHeader();
+    piece.reserve(kTextPiece * 2);
+    writeKeyTree(tree_->root(), joinKeyPath(mount_.key), layout_.codePage(), piece, [&](std::string& out) {
+        written = written && file.write(out);
+        out.clear();
+    });
+    if (!written || !file.write(piece) || !file.commit()) {
         forget();
         problem_ = "cannot write " + host->string();
         return winapi::ERROR_REGISTRY_IO_FAILED;
     }
     int error = 0;
     stamp_ = stampOf(*host, &error);
-    if (!stamp_)
+    // Changes leave replaced data in the tree's memory; once that is much,
+    // the tree is read afresh from the file next time.
+    if (!stamp_ || tree_->wastedBytes() > std::max(tree_->usedBytes() / 2, kRereadAfterWaste))
         forget();
     return winapi::ERROR_SUCCESS;
 }

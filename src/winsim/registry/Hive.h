@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
 
 namespace winsim {
 class FileSystem;
@@ -52,6 +53,7 @@ private:
         std::uintmax_t device = 0, inode = 0, size = 0;
         std::timespec modified{}, changed{};
         bool operator==(const Stamp& o) const;
+        static Stamp of(const struct stat& st);
     };
     std::optional<std::filesystem::path> hostPath(bool lookAgain = false);
     static std::optional<Stamp> stampOf(const std::filesystem::path& path, int* error);

@@ -1,5 +1,6 @@
 #include "winsim/registry/KeyPath.h"
 
+#include "winsim/registry/NameIndex.h"
 #include "winsim/text/CodePage.h"
 
 #include <array>
@@ -45,6 +46,14 @@ bool sameName(std::string_view a, std::string_view b, int codePage)
     if (a == b)
         return true;
     auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+    if (codePage != 932 || isAscii(a)) {
+        // Every byte of `a` is a character; a byte of `b` from 0x80 up can
+        // then only match the same byte.
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (upper(a[i]) != upper(b[i]))
+                return false;
+        return true;
+    }
     for (std::size_t i = 0; i < a.size();) {
         const std::size_t len = text::charLength(a, i, codePage);
         if (len == 2) {

@@ -91,8 +91,10 @@ void foldedWords(std::string_view name, int codePage, Take&& take)
 bool isAscii(std::string_view s)
 {
     std::uint64_t any = 0;
-    for (std::size_t at = 0; at < s.size(); at += 8)
-        any |= loadWord(s.data() + at, s.size() - at);
+    std::size_t at = 0;
+    for (; at + 8 <= s.size(); at += 8)
+        any |= load<std::uint64_t>(s.data() + at);
+    any |= loadWord(s.data() + at, s.size() - at);
     return (any & kHighBits) == 0;
 }
 
@@ -106,6 +108,16 @@ std::uint32_t foldedNameHash(std::string_view name, int codePage)
 
 int compareFoldedNames(std::string_view a, std::string_view b, int codePage)
 {
+    if (codePage != 932 || (isAscii(a) && isAscii(b))) {
+        const std::size_t n = std::min(a.size(), b.size());
+        for (std::size_t i = 0; i < n; ++i) {
+            const auto x = static_cast<unsigned char>(upper(a[i]));
+            const auto y = static_cast<unsigned char>(upper(b[i]));
+            if (x != y)
+                return x < y ? -1 : 1;
+        }
+        return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+    }
     bool trailA = false, trailB = false;
     auto fold = [&](std::string_view s, std::size_t i, bool& trail) {
         const char c = s[i];

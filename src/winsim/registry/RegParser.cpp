@@ -1,16 +1,13 @@
 #include "winsim/registry/RegParser.h"
 
 #include "winsim/api/Win32Types.h"
+#include "winsim/registry/ByteScan.h"
 #include "winsim/registry/RegText.h"
 #include "winsim/text/CodePage.h"
 
 #include <array>
 #include <cstring>
 #include <memory>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace winsim::reg {
 namespace {
@@ -19,6 +16,9 @@ bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 std::string_view trim(std::string_view s)
 {
+    auto edge = [](char c) { return isBlank(c) || c == '\r'; };
+    if (s.empty() || (!edge(s.front()) && !edge(s.back())))
+        return s;
     while (!s.empty() && (isBlank(s.front()) || s.front() == '\r'))
         s.remove_prefix(1);
     while (!s.empty() && (isBlank(s.back()) || s.back() == '\r'))
@@ -35,31 +35,6 @@ constexpr std::array<signed char, 256> kHexDigits = [] {
 }();
 
 int hexDigit(char c) { return kHexDigits[static_cast<unsigned char>(c)]; }
-
-// The position of the first byte from `pos` on that is a double quote or a
-// backslash, or, when `dbcs`, from 0x80 up (a possible lead byte); the size
-// of `t` when there is none. Sixteen bytes at a time where the processor can.
-std::size_t nextSpecial(std::string_view t, std::size_t pos, bool dbcs)
-{
-#if defined(__SSE2__)
-    const __m128i quote = _mm_set1_epi8('"');
-    const __m128i backslash = _mm_set1_epi8('\\');
-    for (; pos + 16 <= t.size(); pos += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t.data() + pos));
-        int hits = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)));
-        if (dbcs)
-            hits |= _mm_movemask_epi8(bytes);
-        if (hits != 0)
-            return pos + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(hits)));
-    }
-#endif
-    for (; pos < t.size(); ++pos) {
-        const auto c = static_cast<unsigned char>(t[pos]);
-        if (c == '"' || c == '\\' || (dbcs && c >= 0x80))
-            return pos;
-    }
-    return pos;
-}
 
 // Splits a text into lines, CR LF or LF. The text is given whole, or read
 // from a source into a buffer that holds at least the line being read; a
@@ -197,7 +172,7 @@ private:
         out.clear();
         std::size_t run = ++pos; // start of the bytes not yet copied
         const bool dbcs = codePage_ == 932;
-        while ((pos = nextSpecial(t, pos, dbcs)) < t.size()) {
+        while ((pos = nextQuoteOrBackslash(t, pos, dbcs)) < t.size()) {
             const auto c = static_cast<unsigned char>(t[pos]);
             // ASCII bytes are never lead bytes, so only the others need asking.
             if (c >= 0x80 && pos + 1 < t.size() && text::isLeadByte(c, codePage_)) {

@@ -1,6 +1,8 @@
 #include "winsim/registry/RegText.h"
 
 #include "winsim/api/Win32Types.h"
+#include "winsim/registry/ByteScan.h"
+#include "winsim/registry/NameIndex.h"
 #include "winsim/text/CodePage.h"
 
 namespace winsim::reg {
@@ -15,8 +17,11 @@ bool fitsQuotedForm(std::uint32_t type, std::string_view data, int codePage)
     if (type != winapi::REG_SZ || data.empty() || data.back() != '\0')
         return false;
     const std::string_view body = data.substr(0, data.size() - 1);
-    return body.find_first_of(std::string_view("\0\r\n", 3)) == std::string_view::npos &&
-           isWellFormedText(body, codePage);
+    // (find_first_of would look each byte up in the set with a call of its own.)
+    for (char c : body)
+        if (c == '\0' || c == '\r' || c == '\n')
+            return false;
+    return isWellFormedText(body, codePage);
 }
 
 // The type number of hex(N) is hexadecimal, as the registry editor writes it.
@@ -62,24 +67,27 @@ std::string hexList(std::string_view data, std::size_t column, bool wrap)
     return out;
 }
 
-std::string formatDataAt(std::uint32_t type, std::string_view data, int codePage, std::size_t column, bool wrap)
+// Appends the data of a value in its dword: or hex: form; `column` is where
+// it starts on its line.
+void appendUnquotedData(std::uint32_t type, std::string_view data, std::size_t column, bool wrap, std::string& out)
 {
-    if (fitsQuotedForm(type, data, codePage))
-        return quoted(data.substr(0, data.size() - 1), codePage);
     if (type == winapi::REG_DWORD && data.size() == 4) {
-        std::string out = "dword:";
+        out += "dword:";
         for (int i = 3; i >= 0; --i)
             appendHexByte(static_cast<unsigned char>(data[static_cast<std::size_t>(i)]), out);
-        return out;
+        return;
     }
     const std::string prefix = hexPrefix(type);
-    return prefix + hexList(data, column + prefix.size(), wrap);
+    out += prefix;
+    out += hexList(data, column + prefix.size(), wrap);
 }
 
 } // namespace
 
 bool isWellFormedText(std::string_view text, int codePage)
 {
+    if (codePage != 932 || isAscii(text))
+        return true;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
         if (c < 0x80 || !text::isLeadByte(c, codePage))
@@ -96,19 +104,17 @@ bool isWellFormedText(std::string_view text, int codePage)
 void appendQuoted(std::string_view text, int codePage, std::string& out)
 {
     out.push_back('"');
+    const bool dbcs = codePage == 932;
     std::size_t run = 0; // start of the bytes not yet copied
-    for (std::size_t i = 0; i < text.size();) {
+    for (std::size_t i = 0; (i = nextQuoteOrBackslash(text, i, dbcs)) < text.size();) {
         const auto c = static_cast<unsigned char>(text[i]);
-        // ASCII bytes are never lead bytes, so only the others need asking.
-        if (c >= 0x80 && text::charLength(text, i, codePage) == 2) {
-            i += 2;
+        if (c >= 0x80) {
+            i += text::charLength(text, i, codePage);
             continue;
         }
-        if (c == '\\' || c == '"') {
-            out.append(text.substr(run, i - run));
-            out.push_back('\\');
-            run = i;
-        }
+        out.append(text.substr(run, i - run));
+        out.push_back('\\');
+        run = i;
         ++i;
     }
     out.append(text.substr(run));
@@ -124,7 +130,11 @@ std::string quoted(std::string_view text, int codePage)
 
 std::string formatData(std::uint32_t type, std::string_view data, int codePage)
 {
-    return formatDataAt(type, data, codePage, 0, false);
+    if (fitsQuotedForm(type, data, codePage))
+        return quoted(data.substr(0, data.size() - 1), codePage);
+    std::string out;
+    appendUnquotedData(type, data, 0, false, out);
+    return out;
 }
 
 void appendValueLine(std::string_view name, std::uint32_t type, std::string_view data, int codePage, std::string& out)
@@ -138,7 +148,7 @@ void appendValueLine(std::string_view name, std::uint32_t type, std::string_view
     if (fitsQuotedForm(type, data, codePage))
         appendQuoted(data.substr(0, data.size() - 1), codePage, out);
     else
-        out += formatDataAt(type, data, codePage, out.size() - lineStart, true);
+        appendUnquotedData(type, data, out.size() - lineStart, true, out);
 }
 
 std::string formatValueLine(const RegValue& value, int codePage)
@@ -148,24 +158,64 @@ std::string formatValueLine(const RegValue& value, int codePage)
     return line;
 }
 
+namespace {
+
+// Writes a key tree parent first, sub-keys in enumeration order, keeping
+// the path of the key at hand in one buffer.
+class KeyTreeWriter {
+public:
+    KeyTreeWriter(int codePage, std::string& out, const TextPieceSink* sink)
+        : codePage_(codePage), out_(out), sink_(sink)
+    {
+    }
+
+    void write(const KeyNode& key, std::string& path)
+    {
+        out_.push_back('[');
+        out_ += path;
+        out_.push_back(']');
+        out_ += kLineEnd;
+        for (const StoredValue* value : key.storedValues()) {
+            appendValueLine(value->name(), value->type(), value->data(), codePage_, out_);
+            out_ += kLineEnd;
+            handOn();
+        }
+        out_ += kLineEnd;
+        handOn();
+        const std::size_t length = path.size();
+        for (const KeyNode* child : key.children()) {
+            path.push_back('\\');
+            path += child->name();
+            write(*child, path);
+            path.resize(length);
+        }
+    }
+
+private:
+    void handOn()
+    {
+        if (sink_ && out_.size() >= kTextPiece)
+            (*sink_)(out_);
+    }
+
+    int codePage_;
+    std::string& out_;
+    const TextPieceSink* sink_;
+};
+
+} // namespace
+
 void appendKeyTree(const KeyNode& key, const std::string& path, int codePage, std::string& out)
 {
-    out.push_back('[');
-    out += path;
-    out.push_back(']');
-    out += kLineEnd;
-    for (const StoredValue* value : key.storedValues()) {
-        appendValueLine(value->name(), value->type(), value->data(), codePage, out);
-        out += kLineEnd;
-    }
-    out += kLineEnd;
-    std::string childPath = path;
-    childPath.push_back('\\');
-    for (const KeyNode* child : key.children()) {
-        childPath.resize(path.size() + 1);
-        childPath += child->name();
-        appendKeyTree(*child, childPath, codePage, out);
-    }
+    std::string keyPath = path;
+    KeyTreeWriter(codePage, out, nullptr).write(key, keyPath);
+}
+
+void writeKeyTree(const KeyNode& key, const std::string& path, int codePage, std::string& out,
+                  const TextPieceSink& sink)
+{
+    std::string keyPath = path;
+    KeyTreeWriter(codePage, out, &sink).write(key, keyPath);
 }
 
 std::string regTextHeader() { return std::string(kRegHeader) + std::string(kLineEnd) + std::string(kLineEnd); }

@@ -15,6 +15,7 @@
 // before them. Long hex lists are continued on the next line after ",\".
 #include "winsim/registry/KeyNode.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -40,6 +41,14 @@ std::string formatValueLine(const RegValue& value, int codePage);
 // Appends the section of `key` and of every key below it. `path` is the full
 // path the key is written with.
 void appendKeyTree(const KeyNode& key, const std::string& path, int codePage, std::string& out);
+
+// The same for a text too large to hold whole: whenever `out` holds
+// kTextPiece bytes or more, it is handed to `sink`, which takes its bytes
+// away (and empties it).
+inline constexpr std::size_t kTextPiece = std::size_t(256) << 10;
+using TextPieceSink = std::function<void(std::string& out)>;
+void writeKeyTree(const KeyNode& key, const std::string& path, int codePage, std::string& out,
+                  const TextPieceSink& sink);
 
 // The header line and the blank line after it.
 std::string regTextHeader();

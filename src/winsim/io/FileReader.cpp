@@ -1,0 +1,45 @@
+#include "winsim/io/FileReader.h"
+
+#include "winsim/io/HostCalls.h"
+
+#include <cerrno>
+#include <fcntl.h>
+
+namespace winsim::io {
+
+FileReader::FileReader(const std::filesystem::path& path)
+{
+    fd_ = hostCalls().open(path.c_str(), O_RDONLY | O_CLOEXEC, 0);
+    if (fd_ < 0) {
+        error_ = errno;
+        return;
+    }
+    if (::fstat(fd_, &status_) != 0) {
+        error_ = errno;
+        hostCalls().close(fd_);
+        fd_ = -1;
+    }
+}
+
+FileReader::~FileReader()
+{
+    if (fd_ >= 0)
+        hostCalls().close(fd_);
+}
+
+std::size_t FileReader::read(char* into, std::size_t room)
+{
+    if (fd_ < 0 || error_ != 0)
+        return 0;
+    for (;;) {
+        const ssize_t got = hostCalls().read(fd_, into, room);
+        if (got >= 0)
+            return static_cast<std::size_t>(got);
+        if (errno != EINTR) {
+            error_ = errno;
+            return 0;
+        }
+    }
+}
+
+} // namespace winsim::io

@@ -1,0 +1,33 @@
+#pragma once
+// A host file read from front to back a piece at a time, through the host
+// calls (HostCalls.h), so that a large file is never held whole.
+#include <cstddef>
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace winsim::io {
+
+class FileReader {
+public:
+    explicit FileReader(const std::filesystem::path& path);
+    ~FileReader();
+    FileReader(const FileReader&) = delete;
+    FileReader& operator=(const FileReader&) = delete;
+
+    bool isOpen() const { return fd_ >= 0; }
+    // The errno of a failed open or read; 0 when there was none.
+    int error() const { return error_; }
+    // Identity, size and times of the open file.
+    const struct stat& status() const { return status_; }
+
+    // Puts up to `room` bytes at `into` and says how many: 0 at the end of
+    // the file, or after an error.
+    std::size_t read(char* into, std::size_t room);
+
+private:
+    int fd_ = -1;
+    int error_ = 0;
+    struct stat status_ {};
+};
+
+} // namespace winsim::io

@@ -1,0 +1,81 @@
+#include "winsim/io/ReplacementFile.h"
+
+#include "winsim/io/HostCalls.h"
+#include "winsim/io/HostFile.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+
+namespace winsim::io {
+
+ReplacementFile::ReplacementFile(const std::filesystem::path& target)
+    : target_(target), temporary_(temporaryNameFor(target))
+{
+    fd_ = hostCalls().open(temporary_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    failed_ = fd_ < 0;
+    // A fault armed now is this file's: it fires after as many bytes as it was armed with.
+    faultAt_ = bytesAllowedBeforeFault(~std::size_t(0), faultArmed_);
+}
+
+ReplacementFile::~ReplacementFile()
+{
+    if (fd_ >= 0)
+        discard();
+}
+
+void ReplacementFile::discard()
+{
+    hostCalls().close(fd_);
+    fd_ = -1;
+    if (!crashed_)
+        hostCalls().unlink(temporary_.c_str());
+}
+
+bool ReplacementFile::write(std::string_view bytes)
+{
+    if (failed_)
+        return false;
+    if (faultArmed_ && written_ + bytes.size() > faultAt_) {
+        bytes = bytes.substr(0, faultAt_ - written_);
+        crashed_ = failed_ = true;
+    }
+    while (!bytes.empty()) {
+        const ssize_t n = hostCalls().write(fd_, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            failed_ = true;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+        written_ += static_cast<std::size_t>(n);
+    }
+    return !failed_;
+}
+
+bool ReplacementFile::commit()
+{
+    // A fault armed for more bytes than were written fires before the rename.
+    crashed_ = crashed_ || faultArmed_;
+    if (failed_ || crashed_ || hostCalls().fsync(fd_) != 0) {
+        discard();
+        return false;
+    }
+    const int fd = fd_;
+    fd_ = -1;
+    if (hostCalls().close(fd) != 0 || hostCalls().rename(temporary_.c_str(), target_.c_str()) != 0) {
+        hostCalls().unlink(temporary_.c_str());
+        return false;
+    }
+    // The rename itself is made durable by flushing the folder.
+    const std::filesystem::path folder = target_.parent_path().empty() ? "." : target_.parent_path();
+    const int dir = hostCalls().open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    if (dir >= 0) {
+        hostCalls().fsync(dir);
+        hostCalls().close(dir);
+    }
+    return true;
+}
+
+} // namespace winsim::io

@@ -1,0 +1,42 @@
+#pragma once
+// A new content for a host file, written a piece at a time and put in the
+// file's place in one step, as writeFileAtomically (HostFile.h) does for a
+// content held whole: the bytes go to a temporary file beside it, are
+// flushed, and the temporary file is renamed over the target, so a crash
+// leaves the old file or the new one. Calls go through the host calls
+// (HostCalls.h), and an armed write fault (HostFile.h) cuts the writing
+// short as it does there.
+#include <cstddef>
+#include <filesystem>
+#include <string_view>
+
+namespace winsim::io {
+
+class ReplacementFile {
+public:
+    explicit ReplacementFile(const std::filesystem::path& target);
+    // A replacement never committed is removed, unless a simulated crash left it.
+    ~ReplacementFile();
+    ReplacementFile(const ReplacementFile&) = delete;
+    ReplacementFile& operator=(const ReplacementFile&) = delete;
+
+    // Appends bytes; false once anything has failed.
+    bool write(std::string_view bytes);
+    // Flushes the bytes and puts the file in the target's place; false, with
+    // the target as it was, when anything failed.
+    bool commit();
+
+private:
+    void discard();
+
+    std::filesystem::path target_;
+    std::filesystem::path temporary_;
+    int fd_ = -1;
+    bool failed_ = false;
+    bool crashed_ = false;          // a write fault fired: the partial file stays, as after a crash
+    std::size_t written_ = 0;
+    std::size_t faultAt_ = ~std::size_t(0); // bytes after which an armed fault fires
+    bool faultArmed_ = false;
+};
+
+} // namespace winsim::io
