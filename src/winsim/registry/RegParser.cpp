@@ -359,7 +359,9 @@ private:
             const int high = hexDigit(list[pos]);
             const int low = pos + 1 < list.size() ? hexDigit(list[pos + 1]) : -1;
             if (high < 0) {
-                fail("'" + std::string(1, list[pos]) + "' is no hexadecimal digit");
+                std::string why = "'";
+                why += list[pos];
+                fail(why + "' is no hexadecimal digit");
                 return false;
             }
             if (low < 0) {

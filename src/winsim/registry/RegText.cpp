@@ -45,11 +45,10 @@ void appendHexByte(unsigned char byte, std::string& out)
     out.push_back(digits[byte & 0x0F]);
 }
 
-// `column` is where the first byte goes on its line.
-std::string hexList(std::string_view data, std::size_t column, bool wrap)
+// Appends the bytes "01,02,..."; `column` is where the first goes on its line.
+void appendHexList(std::string_view data, std::size_t column, bool wrap, std::string& out)
 {
-    std::string out;
-    out.reserve(data.size() * 3 + data.size() / 20 * 5);
+    out.reserve(out.size() + data.size() * 3 + data.size() / 20 * 5);
     for (std::size_t i = 0; i < data.size(); ++i) {
         appendHexByte(static_cast<unsigned char>(data[i]), out);
         column += 2;
@@ -64,7 +63,6 @@ std::string hexList(std::string_view data, std::size_t column, bool wrap)
             column = 2;
         }
     }
-    return out;
 }
 
 // Appends the data of a value in its dword: or hex: form; `column` is where
@@ -77,9 +75,12 @@ void appendUnquotedData(std::uint32_t type, std::string_view data, std::size_t c
             appendHexByte(static_cast<unsigned char>(data[static_cast<std::size_t>(i)]), out);
         return;
     }
-    const std::string prefix = hexPrefix(type);
-    out += prefix;
-    out += hexList(data, column + prefix.size(), wrap);
+    const std::size_t start = out.size();
+    if (type == winapi::REG_BINARY)
+        out += "hex:";
+    else
+        out += hexPrefix(type);
+    appendHexList(data, column + (out.size() - start), wrap, out);
 }
 
 } // namespace
