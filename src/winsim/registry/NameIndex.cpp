@@ -53,18 +53,31 @@ std::uint64_t loadWord(const char* bytes, std::size_t n)
     return byte(0) | byte(n / 2) | byte(n - 1);
 }
 
-// Calls `take` with each eight-byte word of the name folded, the last one
-// padded with zeros. Whether a byte is the second of a double-byte character
-// depends on all bytes before it, so names in code page 932 that have such
-// characters are folded a byte at a time.
-template <class Take>
-void foldedWords(std::string_view name, int codePage, Take&& take)
+// The hash of a name's folded words, eight bytes at a time, the last one
+// padded with zeros; in code page 932 only while no byte from 0x80 up turns
+// up, since whether a byte is the second of a double-byte character depends
+// on all bytes before it: false then, and the name is hashed a byte at a time.
+bool hashWordwise(std::string_view name, bool stopAtHighBytes, std::uint64_t& h)
 {
-    if (codePage != 932 || isAscii(name)) {
-        for (std::size_t at = 0; at < name.size(); at += 8)
-            take(upperWord(loadWord(name.data() + at, name.size() - at)));
-        return;
+    const std::uint64_t high = stopAtHighBytes ? kHighBits : 0;
+    std::size_t at = 0;
+    for (; at + 8 <= name.size(); at += 8) {
+        const std::uint64_t word = load<std::uint64_t>(name.data() + at);
+        if (word & high)
+            return false;
+        h = mix(h, upperWord(word));
     }
+    if (at < name.size()) {
+        const std::uint64_t word = loadWord(name.data() + at, name.size() - at);
+        if (word & high)
+            return false;
+        h = mix(h, upperWord(word));
+    }
+    return true;
+}
+
+void hashBytewise(std::string_view name, int codePage, std::uint64_t& h)
+{
     char piece[8];
     std::size_t n = 0;
     bool trail = false; // the next byte is the second of a double-byte character
@@ -80,7 +93,7 @@ void foldedWords(std::string_view name, int codePage, Take&& take)
             piece[n++] = upper(c);
         }
         if (n == 8 || i + 1 == name.size()) {
-            take(loadWord(piece, n));
+            h = mix(h, loadWord(piece, n));
             n = 0;
         }
     }
@@ -100,8 +113,12 @@ bool isAscii(std::string_view s)
 
 std::uint32_t foldedNameHash(std::string_view name, int codePage)
 {
-    std::uint64_t h = 0xC6A4A7935BD1E995ull ^ name.size();
-    foldedWords(name, codePage, [&](std::uint64_t word) { h = mix(h, word); });
+    const std::uint64_t seed = 0xC6A4A7935BD1E995ull ^ name.size();
+    std::uint64_t h = seed;
+    if (!hashWordwise(name, codePage == 932, h)) {
+        h = seed;
+        hashBytewise(name, codePage, h);
+    }
     h *= 0xFF51AFD7ED558CCDull;
     return static_cast<std::uint32_t>(h ^ (h >> 32));
 }
