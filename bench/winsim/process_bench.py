@@ -15,7 +15,8 @@ make_hive.py), on a Windows 98 machine in Japanese:
   reg set   `winsim reg set KEY VALUE dword N`, which reads the hive, changes
             it and writes it whole (new file, flush, rename), beside
             `dd if=HIVE of=COPY bs=1M conv=fsync`, a copy of the same bytes
-            flushed to the disk
+            flushed to the disk, in one process; and beside `cp HIVE COPY`
+            followed by `sync COPY`, the same in two
   window    the program's start until its main window is first drawn
             (window_start_probe, offscreen) on the machine with that hive,
             beside the same on a fresh machine
@@ -165,6 +166,14 @@ def main():
                           peak_kib(get_argv), peak_kib(grep_argv), size), flush=True)
             print(summary("reg set, " + label, paired(timed(set_argv), timed(dd_argv), args.rounds),
                           peak_kib(set_argv), peak_kib(dd_argv), size), flush=True)
+            cp_argv = ["cp", hive, copy]
+            sync_argv = ["sync", copy]
+
+            def cp_and_sync():
+                return timed(cp_argv)() + timed(sync_argv)()
+            print(summary("reg set, " + label + " (peer: cp, then sync of the copy)",
+                          paired(timed(set_argv), cp_and_sync, args.rounds),
+                          peak_kib(set_argv), max(peak_kib(cp_argv), peak_kib(sync_argv)), size), flush=True)
 
             def window_on(folder):
                 def start():
