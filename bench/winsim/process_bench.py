@@ -124,6 +124,8 @@ def main():
     for tool in (winsim, probe):
         if not os.access(tool, os.X_OK):
             sys.exit("build %s first (cmake -DKIVORA_BENCH=ON)" % tool)
+    if not os.access("/usr/bin/time", os.X_OK):
+        sys.exit("peak memory is read with /usr/bin/time: install the Debian package time")
     work = args.keep or tempfile.mkdtemp(prefix="winsim-process-bench.")
     os.makedirs(work, exist_ok=True)
     env = dict(os.environ, QT_QPA_PLATFORM="offscreen", WINSIM_NO_DESKTOP="1")

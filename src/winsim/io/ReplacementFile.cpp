@@ -18,14 +18,12 @@ ReplacementFile::ReplacementFile(const std::filesystem::path& target)
     faultAt_ = bytesAllowedBeforeFault(~std::size_t(0), faultArmed_);
 }
 
-ReplacementFile::~ReplacementFile()
-{
-    if (fd_ >= 0)
-        discard();
-}
+ReplacementFile::~ReplacementFile() { discard(); }
 
 void ReplacementFile::discard()
 {
+    if (fd_ < 0)
+        return;
     hostCalls().close(fd_);
     fd_ = -1;
     if (!crashed_)
