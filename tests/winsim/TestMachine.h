@@ -3,6 +3,7 @@
 // afterwards. Made by the same code as `winsim create`.
 #include "winsim/machine/Machine.h"
 #include "winsim/machine/MachineBuilder.h"
+#include "winsim/programs/TaskControl.h"
 
 #include <filesystem>
 #include <memory>
@@ -16,6 +17,9 @@ class TestMachine {
 public:
     explicit TestMachine(const std::string& os = "win98", const std::string& language = "ja")
     {
+        // Programs a test starts are processes of their own; should the test
+        // die before it ends them, they end by themselves after a while.
+        ::setenv("WINSIM_TASK_LIFETIME", "600", 0);
         std::random_device rd;
         folder_ = std::filesystem::temp_directory_path() / ("winsim-test-" + std::to_string(rd()) + std::to_string(rd()));
         std::string error;
@@ -28,6 +32,7 @@ public:
     }
     ~TestMachine()
     {
+        endAllTasks(*machine_);
         setCurrentMachine(nullptr);
         machine_.reset();
         std::error_code ec;

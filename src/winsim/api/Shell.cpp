@@ -2,6 +2,7 @@
 
 #include "winsim/api/Files.h"
 #include "winsim/machine/Machine.h"
+#include "winsim/programs/Association.h"
 #include "winsim/programs/Tasks.h"
 #include "winsim/text/CodePage.h"
 
@@ -39,9 +40,19 @@ void openOnHost(const std::string& hostPath)
     }
 }
 
-} // namespace
+// Starts a program of the machine; its process id goes to *processId.
+HINSTANCE startProgram(winsim::Machine& machine, const std::string& path, const std::string& parameters, INT show,
+                       DWORD* processId)
+{
+    auto task = winsim::startTask(machine, path, parameters, show);
+    if (!task)
+        return SE_ERR_NOASSOC;
+    if (processId)
+        *processId = static_cast<DWORD>(task->id);
+    return 42;
+}
 
-HINSTANCE ShellExecuteA(HWND, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR, INT show)
+HINSTANCE shellOpen(LPCSTR verb, LPCSTR file, LPCSTR parameters, INT show, DWORD* processId)
 {
     auto* machine = winsim::currentMachine();
     if (!machine || !file || !*file)
@@ -49,18 +60,49 @@ HINSTANCE ShellExecuteA(HWND, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCST
     auto path = winsim::findOnSearchPath(*machine, file);
     if (!path)
         return SE_ERR_FNF;
-    if (winsim::isProgramFile(*machine, *path)) {
-        auto task = winsim::startTask(*machine, *path, parameters ? parameters : "", show);
-        return task ? 42 : SE_ERR_NOASSOC;
-    }
+    const std::string given = parameters ? parameters : "";
+    if (winsim::isProgramFile(*machine, *path))
+        return startProgram(*machine, *path, given, show, processId);
     const int cp = machine->codePage();
     machine->record("opened.log", std::string(verb && *verb ? verb : "open") + " " + winsim::text::toUtf8(*path, cp) +
-                                      (parameters && *parameters ? " " + winsim::text::toUtf8(parameters, cp) : ""));
+                                      (given.empty() ? "" : " " + winsim::text::toUtf8(given, cp)));
+    // A document that a program of the machine opens goes to that program.
+    if (auto command = winsim::openCommandFor(*machine, *path)) {
+        auto [program, arguments] = winsim::splitCommandLine(*command);
+        auto programPath = winsim::findOnSearchPath(*machine, program);
+        if (programPath && winsim::isProgramFile(*machine, *programPath))
+            return startProgram(*machine, *programPath, arguments, show, processId);
+    }
     if (hostHasDesktop()) {
         if (auto host = machine->files().hostPath(*path))
             openOnHost(host->string());
     }
     return 42;
+}
+
+} // namespace
+
+HINSTANCE ShellExecuteA(HWND, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR, INT show)
+{
+    return shellOpen(verb, file, parameters, show, nullptr);
+}
+
+BOOL ShellExecuteExA(SHELLEXECUTEINFOA* request)
+{
+    if (!request || request->cbSize != sizeof(SHELLEXECUTEINFOA)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    request->dwProcessId = 0;
+    DWORD started = 0;
+    request->hInstApp = shellOpen(request->lpVerb, request->lpFile, request->lpParameters, request->nShow, &started);
+    if (request->fMask & SEE_MASK_NOCLOSEPROCESS)
+        request->dwProcessId = started;
+    if (request->hInstApp <= 32) {
+        SetLastError(request->hInstApp == SE_ERR_NOASSOC ? ERROR_NO_ASSOCIATION : ERROR_FILE_NOT_FOUND);
+        return 0;
+    }
+    return 1;
 }
 
 int SHFileOperationA(SHFILEOPSTRUCTA* operation)

@@ -8,6 +8,7 @@
 #include "winsim/cli/IniCommand.h"
 #include "winsim/cli/RegCommand.h"
 #include "winsim/cli/RunCommand.h"
+#include "winsim/cli/TaskCommands.h"
 
 #include <functional>
 #include <map>
@@ -24,6 +25,10 @@ const char* kUsage =
     "       winsim [--machine DIR] reg get|set|delete|export|import ...\n"
     "       winsim [--machine DIR] ini get|set ...\n"
     "       winsim [--machine DIR] run COMMANDLINE\n"
+    "       winsim [--machine DIR] open WINPATH\n"
+    "       winsim [--machine DIR] activate TITLE | --task ID\n"
+    "       winsim [--machine DIR] keys KEYS\n"
+    "       winsim [--machine DIR] end ID | --all\n"
     "       winsim [--machine DIR] boot\n"
     "       winsim [--machine DIR] status\n";
 
@@ -66,6 +71,10 @@ const std::map<std::string, MachineCommand>& machineCommands()
         {"reg", runRegCommand},
         {"ini", runIniCommand},
         {"run", runRunCommand},
+        {"open", runOpenCommand},
+        {"activate", runActivateCommand},
+        {"keys", runKeysCommand},
+        {"end", runEndCommand},
         {"boot", runBootCommand},
     };
     return commands;

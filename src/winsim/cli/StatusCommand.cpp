@@ -1,6 +1,7 @@
 #include "winsim/cli/StatusCommand.h"
 
 #include "winsim/io/HostFile.h"
+#include "winsim/programs/TaskControl.h"
 #include "winsim/text/CodePage.h"
 
 namespace winsim::cli {
@@ -23,6 +24,39 @@ void printRecord(Machine& machine, const char* title, const char* file, std::ost
             break;
         start = end + 1;
     }
+}
+
+// Each running task with its windows, front to back.
+void printTasks(Machine& machine, std::ostream& out)
+{
+    const int cp = machine.codePage();
+    const auto table = taskTable(machine);
+    out << "tasks:";
+    bool any = false;
+    for (const auto& t : table.tasks()) {
+        if (t.ended)
+            continue;
+        out << (any ? "" : "\n") << "  " << t.id << " " << t.kind << " " << text::toUtf8(t.program, cp)
+            << (t.parameters.empty() ? "" : " " + text::toUtf8(t.parameters, cp)) << " (pid " << t.pid
+            << (t.waiting ? ", waits for input" : "") << ")\n";
+        any = true;
+        for (const auto& w : table.windows()) {
+            if (w.task != t.id)
+                continue;
+            out << "    window " << w.handle << " \"" << text::toUtf8(w.title, cp) << "\"";
+            if (w.handle == table.foreground())
+                out << " foreground";
+            if (w.owner)
+                out << " modal over " << w.owner;
+            if (!table.canActivate(w.handle))
+                out << " cannot be activated";
+            if (w.minimized)
+                out << " minimised";
+            out << "\n";
+        }
+    }
+    if (!any)
+        out << " none\n";
 }
 
 } // namespace
@@ -52,7 +86,7 @@ int runStatusCommand(Machine& machine, const std::vector<std::string>& args, std
                std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &tm);
                return std::string(buf);
            }() << "\n";
-    printRecord(machine, "running programs", "tasks.txt", out);
+    printTasks(machine, out);
     printRecord(machine, "opened documents", "opened.log", out);
     printRecord(machine, "restart requests", "restart.log", out);
     return 0;

@@ -7,7 +7,7 @@
 
 namespace winsim::cli {
 
-// status: the machine's facts, its running programs, documents opened
+// status: the machine's facts, its running tasks with their windows, documents opened
 // without a desktop, and restart requests.
 int runStatusCommand(Machine&, const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 

@@ -1,57 +1,18 @@
 #include "winsim/programs/Tasks.h"
 
-#include "winsim/io/HostFile.h"
+#include "winsim/programs/BuiltinPrograms.h"
 #include "winsim/programs/ProgramRunner.h"
+#include "winsim/programs/TaskControl.h"
+#include "winsim/programs/TaskLauncher.h"
+#include "winsim/programs/TaskStore.h"
 #include "winsim/text/CodePage.h"
 
 #include <fstream>
-#include <sstream>
 
 namespace winsim {
 namespace {
 
 constexpr const char* kMarker = "WINSIM-PROGRAM ";
-
-std::string windowTitle(Machine& machine, const std::string& kind)
-{
-    const bool ja = machine.facts().language == "ja";
-    if (kind == "regedit")
-        return ja ? text::fromUtf8("ﾚｼﾞｽﾄﾘ ｴﾃﾞｨﾀ", 932) : "Registry Editor";
-    if (kind == "sysedit")
-        return "System Configuration Editor";
-    if (kind == "command")
-        return "MS-DOS Prompt";
-    return kind;
-}
-
-std::vector<Task> readTasks(Machine& machine)
-{
-    std::vector<Task> tasks;
-    auto content = io::readFile(machine.stateFolder() / "tasks.txt");
-    if (!content)
-        return tasks;
-    std::istringstream in(*content);
-    std::string line;
-    const int cp = machine.codePage();
-    while (std::getline(in, line)) {
-        std::vector<std::string> fields;
-        std::size_t start = 0;
-        for (std::size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
-            fields.push_back(line.substr(start, tab - start));
-        fields.push_back(line.substr(start));
-        if (fields.size() != 5)
-            continue;
-        Task t;
-        t.id = std::atoi(fields[0].c_str());
-        t.kind = fields[1];
-        t.program = text::fromUtf8(fields[2], cp);
-        t.commandLine = text::fromUtf8(fields[3], cp);
-        t.title = text::fromUtf8(fields[4], cp);
-        tasks.push_back(t);
-    }
-    return tasks;
-}
-
 
 // The first bytes of a file: all that telling a program needs, so that a
 // large document or archive is not read whole just to be opened.
@@ -66,6 +27,19 @@ std::optional<std::string> readHead(Machine& machine, const std::string& winPath
     in.read(head.data(), static_cast<std::streamsize>(head.size()));
     head.resize(static_cast<std::size_t>(in.gcount()));
     return head;
+}
+
+Task taskOf(const TaskRecord& record, bool japanese, int codePage)
+{
+    Task task;
+    task.id = static_cast<int>(record.id);
+    task.kind = record.kind;
+    task.program = record.program;
+    task.commandLine = record.parameters;
+    task.title = mainWindowTitle(record.kind, japanese, codePage);
+    task.ended = record.ended;
+    task.exitCode = record.exitCode;
+    return task;
 }
 
 } // namespace
@@ -113,32 +87,73 @@ std::optional<std::string> findOnSearchPath(Machine& machine, const std::string&
     return std::nullopt;
 }
 
-std::optional<Task> startTask(Machine& machine, const std::string& programPath, const std::string& parameters, int)
+std::pair<std::string, std::string> splitCommandLine(const std::string& line)
 {
-    auto kind = programKind(machine, programPath);
-    if (!kind)
-        return std::nullopt;
-    Task task;
-    task.kind = *kind;
-    task.program = programPath;
-    task.commandLine = parameters;
-    task.title = windowTitle(machine, *kind);
-    // Programs that do their work and end at once do not stay as tasks (and
-    // may start others, so no lock is held while they run).
-    if (runProgramToEnd(machine, task))
-        return task;
-    io::FileLock lock(machine.stateFolder() / "tasks.lock");
-    task.id = 1;
-    for (const auto& t : readTasks(machine))
-        task.id = std::max(task.id, t.id + 1);
-    const int cp = machine.codePage();
-    std::string line = std::to_string(task.id) + "\t" + task.kind + "\t" + text::toUtf8(task.program, cp) + "\t" +
-                       text::toUtf8(task.commandLine, cp) + "\t" + text::toUtf8(task.title, cp) + "\n";
-    auto content = io::readFile(machine.stateFolder() / "tasks.txt").value_or("");
-    io::writeFileAtomically(machine.stateFolder() / "tasks.txt", content + line);
-    return task;
+    const std::size_t start = line.find_first_not_of(' ');
+    if (start == std::string::npos)
+        return {};
+    std::string program, rest;
+    if (line[start] == '"') {
+        const auto close = line.find('"', start + 1);
+        program = line.substr(start + 1, close == std::string::npos ? std::string::npos : close - start - 1);
+        rest = close == std::string::npos ? "" : line.substr(close + 1);
+    } else {
+        const auto space = line.find(' ', start);
+        program = line.substr(start, space == std::string::npos ? std::string::npos : space - start);
+        rest = space == std::string::npos ? "" : line.substr(space);
+    }
+    // One blank parts program and parameters; the parameters keep the rest.
+    if (!rest.empty() && rest[0] == ' ')
+        rest.erase(0, 1);
+    return {program, rest};
 }
 
-std::vector<Task> runningTasks(Machine& machine) { return readTasks(machine); }
+std::optional<Task> startTask(Machine& machine, const std::string& programPath, const std::string& parameters, int show,
+                              std::string* error)
+{
+    auto kind = programKind(machine, programPath);
+    if (!kind) {
+        if (error)
+            *error = "not a program";
+        return std::nullopt;
+    }
+    TaskRecord record;
+    record.kind = *kind;
+    record.program = programPath;
+    record.parameters = parameters;
+    record.show = show;
+    const bool japanese = machine.facts().language == "ja";
+    Task task = taskOf(record, japanese, machine.codePage());
+    // Programs that do their work and end at once run here, and may start
+    // others: no lock is held while they run.
+    if (runProgramToEnd(machine, task)) {
+        // Recorded as a task that has ended, so that its starter gets an id
+        // and can ask about it as about any other.
+        TaskStore(machine).update([&](TaskTable& table) {
+            record.ended = true;
+            record.exitCode = 0;
+            task.id = static_cast<int>(table.addTask(record).id);
+            return true;
+        });
+        task.ended = true;
+        task.exitCode = 0;
+        return task;
+    }
+    auto started = launchTask(machine, record, error);
+    if (!started)
+        return std::nullopt;
+    return taskOf(*started, japanese, machine.codePage());
+}
+
+std::vector<Task> runningTasks(Machine& machine)
+{
+    std::vector<Task> tasks;
+    const bool japanese = machine.facts().language == "ja";
+    const auto table = taskTable(machine);
+    for (const auto& record : table.tasks())
+        if (!record.ended)
+            tasks.push_back(taskOf(record, japanese, machine.codePage()));
+    return tasks;
+}
 
 } // namespace winsim

@@ -1,11 +1,14 @@
 #pragma once
 // Programs of the machine and the tasks they run as. A file is a program
-// when its content names a built-in program ("WINSIM-PROGRAM regedit") or it
-// is a self-extracting archive. A started program is a task with an id and a
-// window title, kept in state/tasks.txt so that other processes (and
-// `winsim status`) see it.
+// when its content names a built-in program ("WINSIM-PROGRAM regedit"), it
+// is a self-extracting archive or a batch file. A started program is a task:
+// a host process of its own with an id, owning windows, kept in the task
+// table (TaskTable.h) that every process and `winsim status` see. Batch
+// files and self-extracting archives run to their end in the starter and
+// are recorded as tasks that have already ended.
 #include "winsim/machine/Machine.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,7 +20,9 @@ struct Task {
     std::string program;     // Windows path of the program file
     std::string kind;        // built-in program name, "sfx", ...
     std::string commandLine; // parameters
-    std::string title;       // its window's title
+    std::string title;       // its main window's title
+    bool ended = false;      // it ran to its end before startTask returned
+    std::uint32_t exitCode = 259;
 };
 
 // The built-in program a file holds ("regedit", "command", "kivora" ...),
@@ -30,10 +35,18 @@ bool isProgramFile(Machine& machine, const std::string& winPath);
 // extension), as the shell's search does.
 std::optional<std::string> findOnSearchPath(Machine& machine, const std::string& name);
 
-// Starts a program as a task. Programs that finish at once (a
-// self-extracting archive) have done their work when this returns.
-std::optional<Task> startTask(Machine& machine, const std::string& programPath, const std::string& parameters, int show);
+// Splits a command line into the program (in double quotes when its path
+// has blanks) and its parameters.
+std::pair<std::string, std::string> splitCommandLine(const std::string& line);
 
+// Starts a program as a task; `show` is the SW_* of its main window.
+// Programs that finish at once (a batch file, a self-extracting archive)
+// have done their work when this returns. nullopt when the file is no
+// program or its process cannot be started (*error says which).
+std::optional<Task> startTask(Machine& machine, const std::string& programPath, const std::string& parameters, int show,
+                              std::string* error = nullptr);
+
+// The tasks whose programs still run, oldest first.
 std::vector<Task> runningTasks(Machine& machine);
 
 } // namespace winsim

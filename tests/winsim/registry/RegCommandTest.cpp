@@ -1,25 +1,18 @@
 // `winsim reg ...` as a script uses it: the printed forms, exit statuses,
 // UTF-8 on the Linux side and the code page inside, export and import files.
 #include "winsim/TestMachine.h"
+#include "winsim/ToolRun.h"
 #include "winsim/io/HostFile.h"
 #include "winsim/registry/Registry.h"
 #include "winsim/text/CodePage.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 namespace winsim {
 namespace {
 
 using testing::TestMachine;
-
-struct Outcome {
-    int status = -1;
-    std::string out, err;
-};
+using Outcome = testing::ToolOutcome;
 
 class RegCommandTest : public ::testing::Test {
 protected:
@@ -28,29 +21,8 @@ protected:
     // Runs `winsim --machine DIR reg ARGS...` as a separate process.
     Outcome reg(std::vector<std::string> args)
     {
-        args.insert(args.begin(), {WINSIM_TOOL, "--machine", machine.folder().string(), "reg"});
-        const auto outFile = machine.folder() / "cli.out";
-        const auto errFile = machine.folder() / "cli.err";
-        pid_t pid = ::fork();
-        if (pid == 0) {
-            int out = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            ::dup2(out, 1);
-            ::dup2(err, 2);
-            std::vector<char*> argv;
-            for (auto& a : args)
-                argv.push_back(a.data());
-            argv.push_back(nullptr);
-            ::execv(argv[0], argv.data());
-            ::_exit(127);
-        }
-        Outcome o;
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        o.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        o.out = io::readFile(outFile).value_or("");
-        o.err = io::readFile(errFile).value_or("");
-        return o;
+        args.insert(args.begin(), "reg");
+        return testing::runTool(machine, args);
     }
 };
 

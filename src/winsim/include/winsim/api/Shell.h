@@ -16,10 +16,38 @@ inline constexpr HINSTANCE SE_ERR_NOASSOC = 31;
 
 // Opens `file` (a path, or a program name found on the search path: the
 // Windows, system and command folders). Programs of the machine start as
-// tasks; documents and folders open with the host's application when the
-// host has a desktop, and every opening is recorded in state/opened.log.
-// Returns a number greater than 32 on success.
+// processes (Processes.h). A document whose type the registry gives an open
+// command to a program of the machine (HKEY_CLASSES_ROOT\.EXT, then the
+// class's shell\open\command, such as regedit.exe "%1" for .reg files) is
+// opened by starting that program; other documents and folders open with the
+// host's application when the host has a desktop. Every opening of a
+// document or folder is recorded in state/opened.log. Returns a number
+// greater than 32 on success.
 HINSTANCE ShellExecuteA(HWND owner, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR directory, INT show);
+
+inline constexpr ULONG SEE_MASK_NOCLOSEPROCESS = 0x40;
+
+// The request of ShellExecuteExA. Where Windows hands back a process handle
+// (hProcess) the machine hands back the process id: dwProcessId is the
+// process the opening started (with SEE_MASK_NOCLOSEPROCESS), 0 when it
+// started none (a document opened on the host, or only recorded).
+struct SHELLEXECUTEINFOA {
+    DWORD cbSize; // sizeof(SHELLEXECUTEINFOA)
+    ULONG fMask;
+    HWND hwnd;
+    LPCSTR lpVerb;
+    LPCSTR lpFile;
+    LPCSTR lpParameters;
+    LPCSTR lpDirectory;
+    INT nShow;
+    HINSTANCE hInstApp; // the answer ShellExecuteA would give
+    DWORD dwProcessId;
+};
+
+// ShellExecuteA with the process it started. FALSE when hInstApp is 32 or
+// less (ERROR_FILE_NOT_FOUND, ERROR_NO_ASSOCIATION ...) or the request is
+// not whole (ERROR_INVALID_PARAMETER).
+BOOL ShellExecuteExA(SHELLEXECUTEINFOA* request);
 
 inline constexpr UINT FO_MOVE = 1;
 inline constexpr UINT FO_COPY = 2;
