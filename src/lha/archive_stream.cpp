@@ -20,17 +20,21 @@ std::uint64_t SpanInput::skip(std::uint64_t count) {
 
 std::size_t BufferedInput::fill(std::size_t count) {
     if (available() >= count || ended_) return available();
-    if (begin_ > 0) {
-        std::memmove(buffer_.data(), buffer_.data() + begin_, available());
-        end_ -= begin_;
-        begin_ = 0;
+    if (capacity_ < count) {
+        auto larger = std::make_unique_for_overwrite<std::uint8_t[]>(count);
+        std::memcpy(larger.get(), data(), available());
+        buffer_ = std::move(larger);
+        capacity_ = count;
+    } else if (begin_ > 0) {
+        std::memmove(buffer_.get(), data(), available());
     }
-    if (buffer_.size() < count) buffer_.resize(count);
+    end_ -= begin_;
+    begin_ = 0;
     // Reads at least a chunk at a time, so small looks ahead do not turn
     // into small reads.
-    const std::size_t want = std::min(buffer_.size(), std::max(count, kChunk));
+    const std::size_t want = std::min(capacity_, std::max(count, kChunk));
     while (end_ < want) {
-        const std::size_t got = in_.read(buffer_.data() + end_, buffer_.size() - end_);
+        const std::size_t got = in_.read(buffer_.get() + end_, capacity_ - end_);
         if (got == 0) {
             ended_ = true;
             break;

@@ -6,6 +6,7 @@
 #include <lha/codec.h>
 #include <lha/volume.h>
 
+#include <memory>
 #include <span>
 
 namespace lha::detail {
@@ -26,12 +27,13 @@ private:
 // they are taken, and data is handed on or passed over in pieces.
 class BufferedInput final : public InputStream {
 public:
-    explicit BufferedInput(InputStream& in) : in_(in), buffer_(kChunk) {}
+    explicit BufferedInput(InputStream& in)
+        : in_(in), buffer_(std::make_unique_for_overwrite<std::uint8_t[]>(kChunk)), capacity_(kChunk) {}
 
     // Makes up to `count` bytes from the current position available in
     // one piece (fewer only at the end of the stream); returns how many are.
     std::size_t fill(std::size_t count);
-    const std::uint8_t* data() const { return buffer_.data() + begin_; }
+    const std::uint8_t* data() const { return buffer_.get() + begin_; }
     std::size_t available() const { return end_ - begin_; }
     // Takes `count` bytes (at most available()).
     void consume(std::size_t count);
@@ -47,7 +49,8 @@ private:
     static constexpr std::size_t kChunk = std::size_t{1} << 16;
 
     InputStream& in_;
-    Bytes buffer_;
+    std::unique_ptr<std::uint8_t[]> buffer_;
+    std::size_t capacity_;
     std::size_t begin_ = 0, end_ = 0;
     std::uint64_t position_ = 0;
     bool ended_ = false;

@@ -22,13 +22,14 @@ ArchiveEntry fileEntry(const std::vector<std::string>& components, Method method
 // size and CRC-16 of what was read.
 template <typename Use>
 std::pair<std::uint64_t, std::uint16_t> readThrough(InputStream& in, Use use) {
-    std::vector<std::uint8_t> buffer(std::size_t{1} << 16);
+    constexpr std::size_t kPiece = std::size_t{1} << 16;
+    const auto buffer = std::make_unique_for_overwrite<std::uint8_t[]>(kPiece);
     std::uint64_t size = 0;
     std::uint16_t crc = 0;
-    while (const std::size_t got = in.read(buffer.data(), buffer.size())) {
-        crc = crc16({buffer.data(), got}, crc);
+    while (const std::size_t got = in.read(buffer.get(), kPiece)) {
+        crc = crc16({buffer.get(), got}, crc);
         size += got;
-        use(buffer.data(), got);
+        use(buffer.get(), got);
     }
     return {size, crc};
 }

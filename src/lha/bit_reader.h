@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <span>
-#include <vector>
+#include <memory>
 
 namespace lha::detail {
 
@@ -18,8 +18,9 @@ class BitReader {
 public:
     explicit BitReader(std::span<const std::uint8_t> data) : next_(data.data()), end_(data.data() + data.size()) {}
     // Reads `source` to its end, a buffer at a time.
-    explicit BitReader(InputStream& source) : source_(&source), own_(std::size_t{1} << 16) {
-        next_ = end_ = own_.data();
+    explicit BitReader(InputStream& source)
+        : source_(&source), own_(std::make_unique_for_overwrite<std::uint8_t[]>(kOwnSize)) {
+        next_ = end_ = own_.get();
     }
 
     // Next `count` bits without consuming them (1 <= count <= 32).
@@ -69,22 +70,24 @@ private:
     // Moves the last unread bytes to the front of the buffer and fills it.
     void fetch() {
         const auto left = static_cast<std::size_t>(end_ - next_);
-        std::memmove(own_.data(), next_, left);
+        std::memmove(own_.get(), next_, left);
         std::size_t filled = left;
-        while (filled < own_.size()) {
-            const std::size_t got = source_->read(own_.data() + filled, own_.size() - filled);
+        while (filled < kOwnSize) {
+            const std::size_t got = source_->read(own_.get() + filled, kOwnSize - filled);
             if (got == 0) {
                 source_ = nullptr;
                 break;
             }
             filled += got;
         }
-        next_ = own_.data();
-        end_ = own_.data() + filled;
+        next_ = own_.get();
+        end_ = own_.get() + filled;
     }
 
+    static constexpr std::size_t kOwnSize = std::size_t{1} << 16;
+
     InputStream* source_ = nullptr;
-    std::vector<std::uint8_t> own_;
+    std::unique_ptr<std::uint8_t[]> own_;
     const std::uint8_t* next_;
     const std::uint8_t* end_;
     std::uint64_t buffer_ = 0;

@@ -3,43 +3,57 @@
 
 #include <lha/volume.h>
 
+#include <algorithm>
 #include <cstdint>
 
 namespace lha::detail {
 
 class BitWriter {
 public:
-    // Appends the low `count` bits of `value` (count <= 32).
+    // Appends the low `count` bits of `value` (count <= 32). Whole 32-bit
+    // words go out at once: fewer stores than a byte at a time.
     void put(int count, std::uint32_t value) {
         acc_ = (acc_ << count) | value;
         pending_ += count;
-        while (pending_ >= 8) {
-            pending_ -= 8;
-            out_.push_back(static_cast<std::uint8_t>(acc_ >> pending_));
+        if (pending_ >= 32) {
+            pending_ -= 32;
+            const auto word = static_cast<std::uint32_t>(acc_ >> pending_);
+            if (out_.size() < used_ + 4) out_.resize(std::max<std::size_t>(out_.size() * 2, 1 << 14));
+            std::uint8_t* at = out_.data() + used_;
+            at[0] = static_cast<std::uint8_t>(word >> 24);
+            at[1] = static_cast<std::uint8_t>(word >> 16);
+            at[2] = static_cast<std::uint8_t>(word >> 8);
+            at[3] = static_cast<std::uint8_t>(word);
+            used_ += 4;
         }
+    }
+
+    // Hands the completed bytes to `sink` and forgets them; the bits of an
+    // unfinished word stay.
+    template <typename Sink>
+    void drain(Sink&& sink) {
+        if (used_) sink(out_.data(), used_);
+        drained_ += used_;
+        used_ = 0;
     }
 
     // Pads the last byte with zero bits and hands over the bytes.
     Bytes finish() {
-        if (pending_ > 0) out_.push_back(static_cast<std::uint8_t>(acc_ << (8 - pending_)));
-        pending_ = 0;
+        out_.resize(used_);
+        while (pending_ > 0) {
+            const int shift = pending_ >= 8 ? pending_ - 8 : 0;
+            out_.push_back(static_cast<std::uint8_t>(pending_ >= 8 ? acc_ >> shift : acc_ << (8 - pending_)));
+            pending_ = shift;
+        }
+        used_ = 0;
         return std::move(out_);
     }
 
-    // Hands the completed bytes to `sink` and forgets them; the bits of an
-    // unfinished byte stay.
-    template <typename Sink>
-    void drain(Sink&& sink) {
-        if (!out_.empty()) sink(out_.data(), out_.size());
-        drained_ += out_.size();
-        out_.clear();
-    }
-
-    std::uint64_t bitCount() const { return (drained_ + out_.size()) * 8 + static_cast<std::uint64_t>(pending_); }
-    void reserve(std::size_t bytes) { out_.reserve(bytes); }
+    std::uint64_t bitCount() const { return (drained_ + used_) * 8 + static_cast<std::uint64_t>(pending_); }
 
 private:
     Bytes out_;
+    std::size_t used_ = 0;
     std::uint64_t drained_ = 0;
     std::uint64_t acc_ = 0;
     int pending_ = 0;

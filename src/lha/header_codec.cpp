@@ -239,7 +239,10 @@ Bytes encodeLevel2(const ArchiveEntry& entry) {
     exts.push_back({ext::HeaderCrc, std::string(2, '\0')});
     exts.push_back({ext::FileName, split.name});
     if (!split.directory.empty()) exts.push_back({ext::Directory, split.directory});
-    exts.push_back({ext::DosAttributes, std::string{static_cast<char>(entry.attributes), '\0'}});
+    // Readers take a file without this extension as Archive (0x20), the
+    // usual attribute: leaving it out then saves five bytes per entry.
+    if (entry.attributes != attr::Archive)
+        exts.push_back({ext::DosAttributes, std::string{static_cast<char>(entry.attributes), '\0'}});
 
     Bytes out;
     put16(out, 0);  // total size, patched below

@@ -4,7 +4,7 @@ namespace lha::detail {
 
 LazyParser::Choice LazyParser::best(std::size_t pos, std::size_t end, int atLeast, int divisor, const Prices& prices) {
     const int room = static_cast<int>(std::min<std::size_t>(kMaxMatch, end - pos));
-    const int count = finder_.find(pos, room, atLeast, params_, divisor, false, found_.data());
+    const int count = finder_.find(pos, room, atLeast, *params_, divisor, found_.data());
     Choice choice;
     for (int k = 0; k < count; ++k) {
         const Match& m = found_[static_cast<std::size_t>(k)];
@@ -16,7 +16,9 @@ LazyParser::Choice LazyParser::best(std::size_t pos, std::size_t end, int atLeas
     return choice;
 }
 
-void LazyParser::parse(std::size_t begin, std::size_t end, const Prices& prices, std::vector<Token>& out) {
+void LazyParser::parse(std::size_t begin, std::size_t end, const ParseParams& params, const Prices& prices,
+                       std::vector<Token>& out) {
+    params_ = &params;
     base_ = begin;
     literalBits_.resize(end - begin + 1);
     literalBits_[0] = 0;
@@ -29,8 +31,8 @@ void LazyParser::parse(std::size_t begin, std::size_t end, const Prices& prices,
     while (pos < end) {
         finder_.insert(pos);
         Choice current;
-        if (previous.length < params_.lazyLength) {
-            const int divisor = previous.length >= params_.goodLength ? 4 : 1;
+        if (previous.length < params_->lazyLength) {
+            const int divisor = previous.length >= params_->goodLength ? 4 : 1;
             // Only a match at least as long as the one at pos - 1 is worth
             // deferring that one for; asking for no less lets the finder
             // reject most candidates on their first bytes.

@@ -11,12 +11,13 @@ namespace lha::detail {
 
 class LazyParser {
 public:
-    LazyParser(std::span<const std::uint8_t> data, MatchFinder& finder, const ParseParams& params)
-        : data_(data), finder_(finder), params_(params), found_(kMaxMatch) {}
+    LazyParser(std::span<const std::uint8_t> data, MatchFinder& finder)
+        : data_(data), finder_(finder), found_(kMaxMatch) {}
 
     // Appends tokens for [begin, end); matches do not reach past `end`.
     // Every position of the range is inserted into the finder.
-    void parse(std::size_t begin, std::size_t end, const Prices& prices, std::vector<Token>& out);
+    void parse(std::size_t begin, std::size_t end, const ParseParams& params, const Prices& prices,
+               std::vector<Token>& out);
 
 private:
     struct Choice {
@@ -28,7 +29,7 @@ private:
 
     std::span<const std::uint8_t> data_;
     MatchFinder& finder_;
-    const ParseParams& params_;
+    const ParseParams* params_ = nullptr;
     std::vector<Match> found_;
     std::vector<std::uint32_t> literalBits_;  // running sum of literal prices over the range
     std::size_t base_ = 0;

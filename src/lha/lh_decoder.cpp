@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace lha {
 namespace {
@@ -25,9 +26,11 @@ public:
     void run(std::uint64_t originalSize, const ByteSink& sink) {
         const std::size_t window = std::size_t{1} << params_.dictBits;
         const std::size_t capacity = std::max<std::size_t>(window * 4, 1u << 18);
-        // Slack lets a match copy run 8 bytes at a time past its end.
-        std::vector<std::uint8_t> buffer(capacity + detail::kMaxMatch + 16, ' ');
-        std::uint8_t* out = buffer.data();
+        // Slack lets a match copy run 8 bytes at a time past its end. Only
+        // the first window is preset; the rest is written before it is read.
+        const auto buffer = std::make_unique_for_overwrite<std::uint8_t[]>(capacity + detail::kMaxMatch + 16);
+        std::uint8_t* out = buffer.get();
+        std::memset(out, ' ', window);
         std::size_t pos = window;
         std::size_t flushed = window;
         std::uint64_t remaining = originalSize;

@@ -193,15 +193,26 @@ struct Histogram {
     }
 
 private:
+    // n log2 n, from a table for the small counts that most symbols have.
+    static double nLogN(std::uint32_t n) {
+        static const std::vector<float> table = [] {
+            std::vector<float> t(4096);
+            for (std::size_t i = 1; i < t.size(); ++i) t[i] = static_cast<float>(i * std::log2(static_cast<double>(i)));
+            return t;
+        }();
+        return n < table.size() ? table[n] : n * std::log2(static_cast<double>(n));
+    }
+
     static double entropy(const std::uint32_t* freq, int count, double treeBitsPerSymbol) {
-        double total = 0, sum = 0, tree = 0;
+        std::uint32_t total = 0;
+        double sum = 0, tree = 0;
         for (int i = 0; i < count; ++i) {
             if (freq[i] == 0) continue;
             total += freq[i];
-            sum += freq[i] * std::log2(static_cast<double>(freq[i]));
+            sum += nLogN(freq[i]);
             tree += treeBitsPerSymbol;
         }
-        return total > 0 ? total * std::log2(total) - sum + tree : 0.0;
+        return total > 0 ? nLogN(total) - sum + tree : 0.0;
     }
 };
 
@@ -246,29 +257,28 @@ std::vector<BlockSpan> splitIntoBlocks(const Token* tokens, std::size_t size, in
     return blocks;
 }
 
-// Tuned on registry text, INI files and program images (see
-// bench/lha/RESULTS.md). The lazy parse walks the eight-byte chains
-// deepest: on structured text the best matches lie far back, behind many
+// Tuned on prose, C headers, registry text, programs and pictures (see
+// bench/lha/RESULTS.md). Where data packs tightly (text) the walks go deep
+// into the eight-byte chains: the best matches lie far back, behind many
 // that share a short prefix (the walk leaves most of those behind by
-// changing chains, see match_finder.cpp). The price-based parse takes
-// every position, so it walks little; it is used where the data packs to
-// more than 2.5 bits a byte.
+// changing chains, see match_finder.cpp). Where it packs loosely (program
+// code, pictures) short matches far back pay too. Where matches save next
+// to nothing (data that is already packed) the bytes go out as literals,
+// with a stretch searched now and then in case that changes.
 detail::ParsePlan parsePlan() {
-    return {.lazy = {.shortChain = 16,
-                     .longChain = 128,
-                     .goodLength = 8,
-                     .lazyLength = 32,
-                     .niceLength = 64,
-                     .farLength3 = 4096,
-                     .skipLength = 0},
-            .optimal = {.shortChain = 8,
-                        .longChain = 16,
-                        .goodLength = 0,
-                        .lazyLength = 0,
-                        .niceLength = 128,
-                        .farLength3 = 4096,
-                        .skipLength = 32},
-            .optimalAbove = 250};
+    return {
+        .tight =
+            {.shortChain = 8, .longChain = 64, .goodLength = 8, .lazyLength = 32, .niceLength = 64, .farLength3 = 4096},
+        .loose = {.shortChain = 16,
+                  .longChain = 128,
+                  .goodLength = 8,
+                  .lazyLength = 32,
+                  .niceLength = 64,
+                  .farLength3 = 65535},
+        .looseAbove = 250,
+        .literalAbove = 700,
+        .literalGain = 3,
+        .probeEvery = 8};
 }
 
 }  // namespace
@@ -285,17 +295,17 @@ public:
     Impl(Method method, ByteSink sink)
         : params_(detail::streamParams(method)),
           sink_(std::move(sink)),
-          buffer_(kCapacity),
-          parser_(buffer_, params_.dictBits, params_.np, parsePlan()),
+          buffer_(std::make_unique_for_overwrite<std::uint8_t[]>(kCapacity)),
+          parser_({buffer_.get(), kCapacity}, params_.dictBits, params_.np, parsePlan()),
           blocks_(bits_, params_) {
         tokens_.reserve(kFlushTokens + Parser::kStretch);
     }
 
     void write(const std::uint8_t* data, std::size_t size) {
         while (size > 0) {
-            if (fill_ == buffer_.size()) slide();
-            const std::size_t n = std::min(size, buffer_.size() - fill_);
-            std::memcpy(buffer_.data() + fill_, data, n);
+            if (fill_ == kCapacity) slide();
+            const std::size_t n = std::min(size, kCapacity - fill_);
+            std::memcpy(buffer_.get() + fill_, data, n);
             fill_ += n;
             data += n;
             size -= n;
@@ -332,7 +342,7 @@ private:
     // of 64 KiB so the match finder's links keep their slots.
     void slide() {
         const std::size_t shift = (parsed_ - kHistory) & ~(kHistory - 1);
-        std::memmove(buffer_.data(), buffer_.data() + shift, fill_ - shift);
+        std::memmove(buffer_.get(), buffer_.get() + shift, fill_ - shift);
         fill_ -= shift;
         parsed_ -= shift;
         parser_.finder().slide(shift);
@@ -352,7 +362,7 @@ private:
 
     detail::StreamParams params_;
     ByteSink sink_;
-    Bytes buffer_;
+    std::unique_ptr<std::uint8_t[]> buffer_;  // not cleared: only bytes written are read
     std::size_t fill_ = 0, parsed_ = 0;
     Parser parser_;
     std::vector<Token> tokens_;

@@ -61,8 +61,10 @@ struct Search {
         int shift = 0;  // the chain followed is that of candidate + shift
         // The byte pair ending at the current best length must match for
         // a candidate to beat it, and so must the first four bytes: two
-        // cheap tests before the full compare.
-        int probe = std::max(best, 4) - 1;
+        // cheap tests before the full compare. While nothing of three bytes
+        // is found the pair is the third and fourth byte, so a match of
+        // exactly four bytes still passes.
+        int probe = std::max(best, kMinMatch) - 1;
         std::uint16_t wantPair = load16(here + probe);
         const std::uint32_t wantHead = load32(here);
         while (candidate >= oldest) {
@@ -100,7 +102,7 @@ struct Search {
 }  // namespace
 
 Chains::Chains(int dictBits)
-    : mask_((1u << dictBits) - 1), head_(std::size_t{1} << kHashBits, -0x10000), prev_(std::size_t{1} << dictBits, 0) {}
+    : mask_((1u << dictBits) - 1), head_(std::size_t{1} << kHashBits), prev_(std::size_t{1} << dictBits) {}
 
 MatchFinder::MatchFinder(std::span<const std::uint8_t> data, int dictBits)
     : data_(data.data()),
@@ -108,45 +110,38 @@ MatchFinder::MatchFinder(std::span<const std::uint8_t> data, int dictBits)
       maxDistance_((std::int32_t{1} << dictBits) - 1),
       short_(dictBits),
       long_(dictBits),
-      head3_(std::size_t{1} << kHash3Bits, -1) {}
+      head3_(std::size_t{1} << kHash3Bits) {}
 
 void Chains::slide(std::int32_t shift) {
-    for (std::int32_t& head : head_) head = std::max(head - shift, std::int32_t{-0x10000});
+    for (std::int32_t& head : head_) head = head > shift ? head - shift : 0;
 }
 
 void MatchFinder::slide(std::size_t shift) {
     const auto by = static_cast<std::int32_t>(shift);
     short_.slide(by);
     long_.slide(by);
-    for (std::int32_t& head : head3_) head = head >= by ? head - by : -1;
     previous3_ = previous3_ >= by ? previous3_ - by : -1;
 }
 
 int MatchFinder::find(std::size_t pos, int maxLength, int atLeast, const ParseParams& params, int chainDivisor,
-                      bool nearFirst, Match* out) const {
+                      Match* out) const {
     maxLength = std::min(maxLength, static_cast<int>(std::min<std::size_t>(kMaxMatch, size_ - pos)));
     if (pos + 8 > size_ || maxLength < kMinMatch || atLeast >= maxLength) return 0;
     const auto at = static_cast<std::int32_t>(pos);
     Search search{data_, data_ + pos, at, at - maxDistance_, maxLength, params.niceLength, atLeast, out};
-    if (search.best < kMinMatch && previous3_ >= 0 && at - previous3_ <= params.farLength3) {
+    if (search.best < kMinMatch && previous3_ >= 0 && at - previous3_ <= std::min(params.farLength3, maxDistance_)) {
         const std::uint8_t* there = data_ + previous3_;
         const std::uint8_t* here = data_ + pos;
         if (there[0] == here[0] && there[1] == here[1] && there[2] == here[2])
             search.offer(previous3_, matchLength(there, here, maxLength));
     }
-    const Chains& first = nearFirst ? short_ : long_;
-    const Chains& second = nearFirst ? long_ : short_;
-    const int firstSteps = nearFirst ? params.shortChain : params.longChain;
-    const int secondSteps = nearFirst ? params.longChain : params.shortChain;
-    // A match of eight bytes or more is in both chains. When the four-byte
-    // chain was walked to its end, the eight-byte one has nothing new; when
-    // the eight-byte chain, walked first, found such a match, the near end
-    // of the four-byte chain was seen there already.
-    // A walk must not start once the best match is as long as allowed: its
-    // quick test reads the byte just past the best length.
-    const bool more = !search.done() && search.walk(first, nearFirst ? 4 : 8, std::max(1, firstSteps / chainDivisor));
-    const bool worthIt = nearFirst ? more : search.best < 8;
-    if (!search.done() && worthIt) search.walk(second, nearFirst ? 8 : 4, std::max(1, secondSteps / chainDivisor));
+    // The eight-byte chains first: they reach the long matches in fewest
+    // steps. A match of eight bytes or more is in both chains, so once the
+    // eight-byte walk found one, the near end of the four-byte chain was
+    // seen there already. A walk must not start once the best match is as
+    // long as allowed: its quick test reads the byte just past the best length.
+    if (!search.done()) search.walk(long_, 8, std::max(1, params.longChain / chainDivisor));
+    if (!search.done() && search.best < 8) search.walk(short_, 4, std::max(1, params.shortChain / chainDivisor));
     return search.count;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "lh_format.h"
+#include "zero_table.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -18,7 +19,6 @@ struct ParseParams {
     int lazyLength;  // lazy parse: a match this long is taken without looking ahead
     int niceLength;  // a match this long ends the search
     int farLength3;  // 3-byte matches further away than this are dropped
-    int skipLength;  // price-based parse: positions inside a match this long are not searched
 };
 
 // Token encoding: a value < 256 is a literal byte; otherwise the high 16
@@ -46,11 +46,12 @@ public:
 
     void insert(std::uint64_t key, std::int32_t pos) {
         const auto h = static_cast<std::uint32_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - kHashBits));
-        // Empty heads lie so far back that their gap never fits a link.
-        const std::int32_t gap = pos - head_[h];
+        // Heads hold positions plus kBias: an empty one (0) lies so far
+        // back that its gap never fits a link.
+        const std::int32_t gap = pos + kBias - head_[h];
         prev_[static_cast<std::uint32_t>(pos) & mask_] =
             gap <= 0xFFFF ? static_cast<std::uint16_t>(gap) : std::uint16_t{0};
-        head_[h] = pos;
+        head_[h] = pos + kBias;
     }
     void cut(std::int32_t pos) { prev_[static_cast<std::uint32_t>(pos) & mask_] = 0; }
     // Positions move `shift` bytes down (a multiple of 64 KiB, so every
@@ -65,9 +66,11 @@ public:
     std::uint16_t gapBefore(std::int32_t pos) const { return prev_[static_cast<std::uint32_t>(pos) & mask_]; }
 
 private:
+    static constexpr std::int32_t kBias = 0x10000;
+
     std::uint32_t mask_;
-    std::vector<std::int32_t> head_;
-    std::vector<std::uint16_t> prev_;
+    ZeroTable<std::int32_t> head_;
+    ZeroTable<std::uint16_t> prev_;
 };
 
 // Two chains per position. The short one links positions sharing their
@@ -106,8 +109,9 @@ public:
         short_.insert(word << 32, at);
         long_.insert(word, at);
         const std::uint32_t h3 = ((static_cast<std::uint32_t>(word) & 0xFFFFFF) * 0x9E3779B1u) >> (32 - kHash3Bits);
-        previous3_ = head3_[h3];
-        head3_[h3] = at;
+        const std::int32_t back = (at - head3_[h3]) & 0xFFFF;
+        previous3_ = back != 0 && back <= at ? at - back : -1;
+        head3_[h3] = static_cast<std::uint16_t>(at);
     }
 
     // Inserts the positions [from, to), none of which will be searched:
@@ -121,30 +125,32 @@ public:
             std::memcpy(&word, data_ + pos, 8);
             short_.insert(word << 32, at);
             long_.insert(word, at);
-            head3_[((static_cast<std::uint32_t>(word) & 0xFFFFFF) * 0x9E3779B1u) >> (32 - kHash3Bits)] = at;
+            head3_[((static_cast<std::uint32_t>(word) & 0xFFFFFF) * 0x9E3779B1u) >> (32 - kHash3Bits)] =
+                static_cast<std::uint16_t>(at);
         }
         for (; pos < to; ++pos) insert(pos);
     }
 
     // Matches at `pos` (at most `maxLength` long), each longer than the
     // ones reported before it; only matches longer than `atLeast` count.
-    // `nearFirst` walks the four-byte chains first, so every length comes
-    // with the nearest distance found (what a price-based parse wants);
-    // otherwise the eight-byte chains go first and the longest match is
-    // found in fewer steps. `chainDivisor` shortens both walks. Returns
-    // how many were written to `out` (room for kMaxMatch).
-    int find(std::size_t pos, int maxLength, int atLeast, const ParseParams& params, int chainDivisor, bool nearFirst,
+    // `chainDivisor` shortens both walks. Returns how many were written to
+    // `out` (room for kMaxMatch).
+    int find(std::size_t pos, int maxLength, int atLeast, const ParseParams& params, int chainDivisor,
              Match* out) const;
 
 private:
-    static constexpr int kHash3Bits = 14;
+    static constexpr int kHash3Bits = 17;
 
     const std::uint8_t* data_;
     std::size_t size_;
     std::int32_t maxDistance_;
     Chains short_;
     Chains long_;
-    std::vector<std::int32_t> head3_;
+    // The low 16 bits of the latest position of each three-byte prefix:
+    // half the memory of whole positions, and no window is larger. A slot
+    // never written, or written more than 64 KiB ago, points at some other
+    // position, whose bytes the search compares before it trusts them.
+    ZeroTable<std::uint16_t> head3_;
     std::int32_t previous3_ = -1;
 };
 

@@ -1,32 +1,40 @@
 // Turns input into LZSS tokens for the -lh5- family, stretch by stretch.
 //
-// Where the previous stretch packed tightly (long matches, few bits per
-// byte) the lazy parse is used: it is fast and loses little there. Where
-// it packed loosely (short matches, as in program code), the price-based
-// parse is used: the bytes cost more to code anyway, and the better choice
-// between literals and short matches saves the most there.
+// How a stretch is parsed follows from how the one before it packed. After
+// one that packed tightly (text: long matches far back) the lazy parse
+// walks the chains deep; after one that packed loosely (program code,
+// pictures) it walks less but takes short matches from anywhere in the
+// window; after one where matches saved next to nothing (data that is
+// already packed) the bytes go out as literals unsearched, and only every
+// few stretches is searched in case the data has changed.
 #pragma once
 
 #include "lazy_parse.h"
 #include "match_finder.h"
-#include "optimal_parse.h"
 #include "prices.h"
 
 namespace lha::detail {
 
 struct ParsePlan {
-    ParseParams lazy;
-    ParseParams optimal;
-    // Stretches that took more bits per byte than this (in 1/100 bit)
-    // are followed by price-based ones.
-    int optimalAbove;
+    ParseParams tight;  // stretches after one that packed tightly (text)
+    ParseParams loose;  // stretches after one that packed loosely (program code, pictures)
+    // Bits per byte of the previous stretch, in 1/100 bit, above which the
+    // next one is parsed loosely, and above which it is taken as literals.
+    int looseAbove;
+    int literalAbove;
+    // ... provided the matches saved less than this (in 1/1000) over
+    // coding each byte as a literal.
+    int literalGain;
+    // Of the stretches after one that did not pack, every this many is
+    // parsed anyway, in case the data packs again.
+    int probeEvery;
 };
 
 // Parses a buffer that the caller fills and slides (see MatchFinder): one
 // stretch of kStretch bytes at a time, each starting where the last ended.
 class Parser {
 public:
-    static constexpr std::size_t kStretch = OptimalParser::kSegment;
+    static constexpr std::size_t kStretch = std::size_t{1} << 15;
 
     Parser(std::span<const std::uint8_t> buffer, int dictBits, int np, const ParsePlan& plan);
 
@@ -37,12 +45,15 @@ public:
     void parseStretch(std::size_t begin, std::size_t end, std::vector<Token>& out);
 
 private:
+    enum class Mode { Tight, Loose, Literal };
+
+    std::span<const std::uint8_t> buffer_;
     ParsePlan plan_;
     MatchFinder finder_;
     LazyParser lazy_;
-    OptimalParser optimal_;
     Prices prices_;
-    bool usePrices_ = false;  // the first stretch is parsed lazily to learn prices from
+    Mode mode_ = Mode::Tight;  // the first stretch is parsed lazily to learn prices from
+    int literalRun_ = 0;
 };
 
 }  // namespace lha::detail

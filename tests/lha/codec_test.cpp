@@ -84,6 +84,17 @@ TEST_P(RoundTrip, RedundantTextShrinks) {
     EXPECT_LT(compress(GetParam(), text).size(), text.size() / 3);
 }
 
+// Packing stops searching data that does not pack, but looks again now and
+// then, so text after a stretch of noise is still packed.
+TEST_P(RoundTrip, TextAfterNoiseIsStillPacked) {
+    Bytes data = noise(400000, 12);
+    const Bytes text = registryText(400000, 13);
+    data.insert(data.end(), text.begin(), text.end());
+    const Bytes packed = compress(GetParam(), data);
+    EXPECT_LT(packed.size(), 400000 + text.size() * 4 / 10);
+    EXPECT_EQ(decompress(GetParam(), packed, data.size()), data);
+}
+
 TEST_P(RoundTrip, TruncatedStreamIsReportedNotDecodedAsZeros) {
     const Bytes text = registryText(50000);
     const Bytes packed = compress(GetParam(), text);

@@ -109,8 +109,9 @@ TEST(Extract, CrcFailureLeavesNoFileUnderTheRealNameAndGoesOn) {
     builder.addFile({"damaged.reg"}, test::registryText(40000), attr::Archive, kTime);
     builder.addFile({"good.reg"}, test::registryText(30000, 9), attr::Archive, kTime);
     Bytes image = builder.finish();
+    // Garbles the codes of the file's last few dozen bytes.
     const ArchiveEntry first = listArchive(image).entries[0];
-    image[first.dataOffset + first.packedSize - 3] ^= 0x10;
+    for (std::size_t i = 1; i <= 16; ++i) image[first.dataOffset + first.packedSize - i] ^= 0x5A;
 
     ScratchDir dir;
     fs::create_directories(dir.file("Dest"));
