@@ -82,6 +82,25 @@ public:
             size -= static_cast<std::size_t>(n);
         }
     }
+    // The archiver fills in each entry's header once its data is written,
+    // so an archive never has to be held in memory.
+    bool canRewrite() const override { return true; }
+    void rewrite(std::uint64_t offset, const std::uint8_t* data, std::size_t size) override
+    {
+        while (size > 0) {
+            ssize_t n = ::pwrite(fd_, data, size, static_cast<off_t>(offset));
+            if (n <= 0)
+                throw lha::IoError("cannot write " + path_);
+            data += n;
+            size -= static_cast<std::size_t>(n);
+            offset += static_cast<std::uint64_t>(n);
+        }
+    }
+    void truncate(std::uint64_t size) override
+    {
+        if (::ftruncate(fd_, static_cast<off_t>(size)) != 0 || ::lseek(fd_, static_cast<off_t>(size), SEEK_SET) < 0)
+            throw lha::IoError("cannot write " + path_);
+    }
     void commit() override
     {
         if (::fsync(fd_) != 0 || ::close(fd_) != 0) {
