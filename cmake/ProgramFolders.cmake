@@ -23,6 +23,10 @@ function(kivora_program_folder folder)
   # Includes name their folder ("platform/Texts.h"), so src/ is the root.
   target_include_directories(kivora_${folder} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(kivora_${folder} PUBLIC ${ARG_LINKS})
+  # Every step from bytes to a QString is written out: code-page bytes go
+  # through ToQt/FromQt (platform/QtText.h), fixed texts through
+  # QStringLiteral or QLatin1String.
+  target_compile_definitions(kivora_${folder} PRIVATE QT_NO_CAST_FROM_ASCII)
 endfunction()
 
 # A window folder: it may use the dialogs and the platform layer.

@@ -24,7 +24,7 @@ std::string BootDirectory()
 {
     std::string boot =
         RegGetString(winapi::HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Setup", "bootdir");
-    return boot == "err" ? std::string() : boot;
+    return boot == kRegError ? std::string() : boot;
 }
 
 std::vector<std::string> IniFilesOf(const std::string& windowsDir)

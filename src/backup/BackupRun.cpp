@@ -51,46 +51,39 @@ std::vector<std::string> catalogueTexts()
     return texts;
 }
 
-bool japanese() { return LanguageSetting() == 1; }
+// The run's problem messages in the string table.
+enum Message : int {
+    kNotSaved = 3010,
+    kListsNotWritten = 3011,
+    kNoSetFolder = 3012,
+    kNotPacked = 3013,
+    kNotDeleted = 3014,
+};
+
+// A problem is never told without words: English when the language has no text.
+QString message(Message number)
+{
+    const QString text = LanguageText(number);
+    return text.isEmpty() ? LoadText(number).value_or(QString()) : text;
+}
+
+// A message, then one path to a line.
+QString withPaths(Message number, const std::vector<std::string>& paths)
+{
+    QString text = message(number);
+    for (const auto& path : paths)
+        text += u'\n' + ToQt(path);
+    return text;
+}
 
 QString notSavedMessage(const std::vector<std::string>& paths, bool listsWritten)
 {
-    QString text;
-    if (!paths.empty()) {
-        text = japanese() ? QStringLiteral("次のファイルはバックアップできませんでした。") : QStringLiteral("These files were not backed up:");
-        for (const auto& path : paths)
-            text += "\n" + ToQt(path);
-    }
-    if (!listsWritten) {
-        if (!text.isEmpty())
-            text += "\n";
-        text += japanese() ? QStringLiteral("バックアップの目録と RESTOR.BAT を書けませんでした。")
-                           : QStringLiteral("The backup list and RESTOR.BAT could not be written.");
-    }
-    return text;
-}
-
-QString noSetFolderMessage(const std::string& setPath)
-{
-    return (japanese() ? QStringLiteral("バックアップのフォルダーを作れません。\n")
-                       : QStringLiteral("The backup folder cannot be made:\n")) +
-           ToQt(setPath);
-}
-
-QString notPackedMessage(const std::string& setPath)
-{
-    return (japanese() ? QStringLiteral("バックアップを圧縮できませんでした。コピーは次のフォルダーにあります。\n")
-                       : QStringLiteral("The backup could not be compressed. The copies are in:\n")) +
-           ToQt(setPath + "\\BKLZH");
-}
-
-QString notDeletedMessage(const std::vector<std::string>& paths)
-{
-    QString text = japanese() ? QStringLiteral("次の古いバックアップを削除できませんでした。")
-                              : QStringLiteral("These old backups could not be deleted:");
-    for (const auto& path : paths)
-        text += "\n" + ToQt(path);
-    return text;
+    QStringList parts;
+    if (!paths.empty())
+        parts << withPaths(kNotSaved, paths);
+    if (!listsWritten)
+        parts << message(kListsNotWritten);
+    return parts.join(u'\n');
 }
 
 // A folder of that name, hidden and system ones included; a file of the
@@ -142,7 +135,7 @@ BackupResult RunBackup(const BackupSettings& settings, BackupRunView& view)
 
     if (!makeSetFolder(result.setPath)) {
         // Nothing to copy into, and a rotation now would only lose old sets.
-        view.showProblem(noSetFolderMessage(result.setPath));
+        view.showProblem(withPaths(kNoSetFolder, {result.setPath}));
         result.endProgram = settings.autoClose || containsClose(settings.commandLine);
         return result;
     }
@@ -169,9 +162,9 @@ BackupResult RunBackup(const BackupSettings& settings, BackupRunView& view)
     if (!result.allSaved)
         view.showProblem(notSavedMessage(written.notSaved, written.listsWritten));
     if (packFailed)
-        view.showProblem(notPackedMessage(result.setPath));
+        view.showProblem(withPaths(kNotPacked, {result.setPath + "\\BKLZH"}));
     if (!rotation.notDeleted.empty())
-        view.showProblem(notDeletedMessage(rotation.notDeleted));
+        view.showProblem(withPaths(kNotDeleted, rotation.notDeleted));
     if (settings.showMessage)
         view.showCompletion();
 

@@ -6,6 +6,7 @@
 #include "platform/OPshell.h"
 #include "platform/QtText.h"
 #include "winsim/api/Files.h"
+#include "platform/ControlProperties.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -58,7 +59,7 @@ AdBanner::AdBanner(QWidget* parent)
 
     CMframe1 = new QGroupBox(this);
     CMframe1->setObjectName(QStringLiteral("CMframe1"));
-    CMframe1->setProperty("Tag", QStringLiteral("10000"));
+    CMframe1->setProperty(kTagProperty, QStringLiteral("10000"));
     CMframe1->setGeometry(TwipsRect(120, 0, 2895, 2475));
 
     ImageCM = new QLabel(CMframe1);
@@ -78,7 +79,7 @@ AdBanner::AdBanner(QWidget* parent)
     // The link keeps its look through the window's font changes.
     Labelhtm = new QLabel(QStringLiteral("詳細は、こちら"), CMframe1);
     Labelhtm->setObjectName(QStringLiteral("Labelhtm"));
-    Labelhtm->setProperty("Tag", QStringLiteral("CM.htm"));
+    Labelhtm->setProperty(kTagProperty, QStringLiteral("CM.htm"));
     Labelhtm->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline; background: transparent;"));
     Labelhtm->setFont(gothic(9, true));
     Labelhtm->setCursor(Qt::PointingHandCursor);
@@ -88,7 +89,7 @@ AdBanner::AdBanner(QWidget* parent)
 
     cmtext = new QLineEdit(this);
     cmtext->setObjectName(QStringLiteral("cmtext"));
-    cmtext->setProperty("Tag", QString());
+    cmtext->setProperty(kTagProperty, QString());
     cmtext->hide();
 
     TimerCM.setObjectName(QStringLiteral("TimerCM"));
@@ -96,7 +97,7 @@ AdBanner::AdBanner(QWidget* parent)
     ArmTimer(TimerCM, kStepMs);
 }
 
-int AdBanner::state() const { return cmtext->property("Tag").toString().toInt(); }
+int AdBanner::state() const { return cmtext->property(kTagProperty).toString().toInt(); }
 
 QColor AdBanner::stateColour(int state)
 {
@@ -108,7 +109,7 @@ QColor AdBanner::stateColour(int state)
 void AdBanner::SetCM()
 {
     const int next = (state() + 1) % 10;
-    cmtext->setProperty("Tag", QString::number(next));
+    cmtext->setProperty(kTagProperty, QString::number(next));
     QPalette colours = LabelCM->palette();
     colours.setColor(QPalette::WindowText, stateColour(next));
     LabelCM->setPalette(colours);
@@ -116,14 +117,14 @@ void AdBanner::SetCM()
     switch (next / 2) {
     case 0:
         LabelCM->setText(QStringLiteral("実効シェア"));
-        Labelhtm->setProperty("Tag", ToQt(folder + "\\shar.htm"));
+        Labelhtm->setProperty(kTagProperty, ToQt(folder + "\\shar.htm"));
         break;
     case 1:
         loadPicture("\\cm2.jpg");
         break;
     case 2:
         LabelCM->setText(QStringLiteral("広告募集中"));
-        Labelhtm->setProperty("Tag", ToQt(folder + "\\cm.htm"));
+        Labelhtm->setProperty(kTagProperty, ToQt(folder + "\\cm.htm"));
         break;
     case 3:
         break;
@@ -145,7 +146,7 @@ void AdBanner::loadPicture(const char* fileName)
 
 void AdBanner::Labelhtm_Click()
 {
-    const QString target = Labelhtm->property("Tag").toString();
+    const QString target = Labelhtm->property(kTagProperty).toString();
     ShellOpenDocument(window(), FromQt(target));
 }
 

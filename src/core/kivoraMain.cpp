@@ -3,6 +3,7 @@
 #include "core/AdBanner.h"
 #include "core/InstanceLock.h"
 #include "platform/Twips.h"
+#include "platform/ControlProperties.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -22,7 +23,7 @@ QAction* menuItem(QMenu* menu, const QString& name, const char* caption, int num
 {
     auto* item = new QAction(QString::fromUtf8(caption), menu);
     item->setObjectName(name);
-    item->setProperty("HelpContextID", number);
+    item->setProperty(kHelpContextIdProperty, number);
     menu->addAction(item);
     return item;
 }
@@ -31,9 +32,9 @@ QMenu* topMenu(QMenuBar* bar, const QString& name, const char* caption, int numb
 {
     auto* menu = new QMenu(QString::fromUtf8(caption), bar);
     menu->setObjectName(name);
-    menu->setProperty("HelpContextID", number);
+    menu->setProperty(kHelpContextIdProperty, number);
     menu->menuAction()->setObjectName(name + QStringLiteral("Title"));
-    menu->menuAction()->setProperty("HelpContextID", number);
+    menu->menuAction()->setProperty(kHelpContextIdProperty, number);
     bar->addMenu(menu);
     return menu;
 }
@@ -57,7 +58,7 @@ kivoraMain::kivoraMain(QWidget* parent)
 {
     setObjectName(QStringLiteral("kivoraMain"));
     setWindowTitle(QStringLiteral("Kivora ver3"));
-    setProperty("Tag", QString());
+    setProperty(kTagProperty, QString());
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     // The window's font, which the language switch gives every control.
     QFont font;

@@ -3,6 +3,7 @@
 #include "core/AdBanner.h"
 #include "platform/Twips.h"
 #include "core/kivoraMain.h"
+#include "platform/ControlProperties.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -27,9 +28,9 @@ Control* place(Control* control, const QString& name, QRect twips)
 
 void setNumbers(QObject* control, const char* tag, const char* toolTipNumber = nullptr)
 {
-    control->setProperty("Tag", QString::fromLatin1(tag));
+    control->setProperty(kTagProperty, QString::fromLatin1(tag));
     if (toolTipNumber)
-        control->setProperty("ToolTipNumber", QString::fromLatin1(toolTipNumber));
+        control->setProperty(kToolTipNumberProperty, QString::fromLatin1(toolTipNumber));
 }
 
 void setTextColour(QWidget* widget, QColor colour)
@@ -103,7 +104,7 @@ void kivoraMain::buildPages(QWidget* client)
     const char* captions[] = {"BackUp Files", "BackUp Folder", "BackUp Option", "Other"};
     for (const char* caption : captions)
         TabStrip1->addTab(new QWidget, QString::fromLatin1(caption));
-    TabStrip1->setProperty("TabTags", QStringList{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"),
+    TabStrip1->setProperty(kTabTagsProperty, QStringList{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"),
                                                   QStringLiteral("3")});
     for (int i = 0; i < 4; ++i) {
         Frame1[i] = place(new QFrame(client), QStringLiteral("Frame1(%1)").arg(i), TwipsRect(0, 0, 3135, 1815));

@@ -20,8 +20,6 @@
 namespace kivora {
 namespace {
 
-constexpr const char* kNoEntry = "no ent";
-
 // 0 unchecked, 1 checked, 2 greyed; any other number is refused.
 void setCheckFromIni(QCheckBox* box, const std::string& stored)
 {

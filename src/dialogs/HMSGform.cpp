@@ -3,6 +3,7 @@
 #include "platform/Timing.h"
 #include "platform/Twips.h"
 #include "dialogs/HmsgModule.h"
+#include "platform/ControlProperties.h"
 
 #include <QFrame>
 #include <QGuiApplication>
@@ -105,7 +106,7 @@ void HMSGform::setRequest(const QString& comment, const QString& caption, const 
                           const QString& secondButton)
 {
     request_ = {comment, caption, firstButton, secondButton};
-    setProperty("Tag", request_.join(QLatin1Char(',')));
+    setProperty(kTagProperty, request_.join(QLatin1Char(',')));
 }
 
 // Runs at every activation: the texts go to the labels and the buttons take
@@ -223,7 +224,7 @@ void HMSGform::closeWith(const QString& answer)
 {
     Timer1.stop();
     answer_ = answer;
-    setProperty("Tag", answer);
+    setProperty(kTagProperty, answer);
     accept();
 }
 

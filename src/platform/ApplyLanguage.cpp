@@ -2,6 +2,7 @@
 // numbers they carry. Each step that cannot be done (no number, no text, a
 // control without the property) leaves that one property as it was.
 #include "platform/ControlCaption.h"
+#include "platform/ControlProperties.h"
 #include "platform/ControlKind.h"
 #include "platform/TextNumbers.h"
 #include "platform/Texts.h"
@@ -20,13 +21,6 @@
 namespace kivora {
 
 namespace {
-
-const char* const kTag = "Tag";
-const char* const kToolTipNumber = "ToolTipNumber";
-const char* const kHelpContextId = "HelpContextID";
-const char* const kTabTags = "TabTags";
-const char* const kTabToolTipNumbers = "TabToolTipNumbers";
-const char* const kColumnTags = "ColumnTags";
 
 QString stringProperty(const QObject& object, const char* name)
 {
@@ -56,7 +50,7 @@ public:
 
     void run()
     {
-        if (auto text = wholeNumberText(stringProperty(window_, kTag)))
+        if (auto text = wholeNumberText(stringProperty(window_, kTagProperty)))
             window_.setWindowTitle(*text);
         walkChildren(window_);
     }
@@ -123,7 +117,7 @@ private:
 
     void applyLabel(QObject& control)
     {
-        if (auto text = wholeNumberText(stringProperty(control, kTag)))
+        if (auto text = wholeNumberText(stringProperty(control, kTagProperty)))
             SetCaption(control, *text);
     }
 
@@ -131,10 +125,10 @@ private:
     // a submenu's number may sit on the menu or on the action standing for it.
     void applyMenuItem(QObject& control)
     {
-        QVariant number = control.property(kHelpContextId);
+        QVariant number = control.property(kHelpContextIdProperty);
         auto* action = qobject_cast<QAction*>(&control);
         if (!number.isValid() && action && action->menu())
-            number = action->menu()->property(kHelpContextId);
+            number = action->menu()->property(kHelpContextIdProperty);
         if (!number.isValid() || (action && action->isSeparator()))
             return;
         bool ok = false;
@@ -153,8 +147,8 @@ private:
             bar = tabs->tabBar();
         if (!bar)
             return;
-        const QStringList tags = control.property(kTabTags).toStringList();
-        const QStringList tips = control.property(kTabToolTipNumbers).toStringList();
+        const QStringList tags = control.property(kTabTagsProperty).toStringList();
+        const QStringList tips = control.property(kTabToolTipNumbersProperty).toStringList();
         for (int i = 0; i < bar->count(); ++i) {
             if (auto text = wholeNumberText(listEntry(tags, i)))
                 tabs ? tabs->setTabText(i, *text) : bar->setTabText(i, *text);
@@ -169,14 +163,14 @@ private:
         if (!toolbar)
             return;
         for (QAction* button : toolbar->actions()) {
-            if (auto tip = wholeNumberText(stringProperty(*button, kToolTipNumber)))
+            if (auto tip = wholeNumberText(stringProperty(*button, kToolTipNumberProperty)))
                 button->setToolTip(*tip);
         }
     }
 
     void applyListView(QObject& control)
     {
-        const QStringList tags = control.property(kColumnTags).toStringList();
+        const QStringList tags = control.property(kColumnTagsProperty).toStringList();
         if (auto* tree = qobject_cast<QTreeWidget*>(&control)) {
             for (int column = 0; column < tree->columnCount(); ++column) {
                 if (auto text = wholeNumberText(listEntry(tags, column)))
@@ -199,12 +193,12 @@ private:
     // tooltip, both trimmed; 0 or less leaves them.
     void applyGeneral(QObject& control)
     {
-        const double tag = LeadingNumber(stringProperty(control, kTag));
+        const double tag = LeadingNumber(stringProperty(control, kTagProperty));
         if (tag > 0) {
             if (auto text = textAt(tag))
                 SetCaption(control, trimBlanks(*text));
         }
-        const double tip = LeadingNumber(stringProperty(control, kToolTipNumber));
+        const double tip = LeadingNumber(stringProperty(control, kToolTipNumberProperty));
         if (tip > 0) {
             if (auto text = textAt(tip))
                 setToolTip(control, trimBlanks(*text));

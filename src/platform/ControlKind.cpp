@@ -1,5 +1,7 @@
 #include "platform/ControlKind.h"
 
+#include "platform/ControlProperties.h"
+
 #include <QAction>
 #include <QLabel>
 #include <QListWidget>
@@ -50,7 +52,7 @@ bool isMenuItem(const QAction& action)
 
 ControlKind KindOf(const QObject& control)
 {
-    const QVariant declared = control.property("ControlKind");
+    const QVariant declared = control.property(kControlKindProperty);
     if (declared.isValid())
         return kindNamed(declared.toString());
 

@@ -16,7 +16,7 @@ constexpr const char* kInternationalKey = "Control Panel\\International";
 std::string registryText(const char* valueName, const std::string& fallback)
 {
     std::string value = RegGetString(winapi::HKEY_CURRENT_USER, kInternationalKey, valueName);
-    return value == "err" || value.empty() ? fallback : value;
+    return value == kRegError || value.empty() ? fallback : value;
 }
 
 std::string number(int value, int width)

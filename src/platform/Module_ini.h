@@ -14,6 +14,12 @@ namespace kivora {
 
 using winapi::HKEY;
 
+// What a read answers when there is nothing to read: the profile marker
+// (file, section or key missing) and the registry marker (key or value
+// missing, or data that does not fit).
+inline constexpr const char* kNoEntry = "no ent";
+inline constexpr const char* kRegError = "err";
+
 // ----- profile files -----
 
 // The one file ReadIni, WriteIni, SaveFormPlace and LoadFormPlace work on.

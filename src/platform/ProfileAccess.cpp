@@ -18,7 +18,6 @@ std::string& currentIniFile()
 
 // The read buffer holds 256 bytes with the terminating NUL.
 constexpr winapi::DWORD kReadBufferSize = 256;
-constexpr const char* kNoEntry = "no ent";
 
 } // namespace
 

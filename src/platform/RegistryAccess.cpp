@@ -13,7 +13,6 @@ namespace kivora {
 
 namespace {
 
-constexpr const char* kErr = "err";
 constexpr winapi::DWORD kDataBufferSize = 1024;
 
 // An opened sub-key, closed when it goes out of scope. Never creates a key.
@@ -78,7 +77,7 @@ std::string RegGetType(HKEY root, const std::string& subKey, const std::string& 
 {
     OpenedKey key(root, subKey);
     if (!key.isOpen())
-        return kErr;
+        return kRegError;
     // A 4-byte buffer: the type is reported even when the data is longer,
     // and stays 0 for a value that does not exist.
     winapi::DWORD type = 0;
@@ -92,10 +91,10 @@ std::string RegGetDword(HKEY root, const std::string& subKey, const std::string&
 {
     OpenedKey key(root, subKey);
     if (!key.isOpen())
-        return kErr;
+        return kRegError;
     std::array<winapi::BYTE, 4> data{};
     if (!queryData(key, valueName, data))
-        return kErr;
+        return kRegError;
     // Shorter data fills the low bytes; the rest stays zero.
     const std::uint32_t bits = data[0] | (data[1] << 8) | (data[2] << 16) | (static_cast<std::uint32_t>(data[3]) << 24);
     return std::to_string(static_cast<std::int32_t>(bits));
@@ -105,10 +104,10 @@ std::string RegGetString(HKEY root, const std::string& subKey, const std::string
 {
     OpenedKey key(root, subKey);
     if (!key.isOpen())
-        return kErr;
+        return kRegError;
     std::array<winapi::BYTE, kDataBufferSize> data{};
     if (!queryData(key, valueName, data))
-        return kErr;
+        return kRegError;
     // Data without a NUL in all 1024 bytes comes back whole.
     return untilNul(reinterpret_cast<const char*>(data.data()), data.size());
 }
@@ -117,11 +116,11 @@ std::string RegGetBinary(HKEY root, const std::string& subKey, const std::string
 {
     OpenedKey key(root, subKey);
     if (!key.isOpen())
-        return kErr;
+        return kRegError;
     std::array<winapi::BYTE, kDataBufferSize> data{};
     const auto size = queryData(key, valueName, data);
     if (!size)
-        return kErr;
+        return kRegError;
     std::string text = "hex:";
     for (winapi::DWORD i = 0; i < *size; ++i) {
         char digits[4];
@@ -166,11 +165,11 @@ std::string RegEnumSubKeys(HKEY root, const std::string& subKey, int index)
 {
     OpenedKey key(root, subKey);
     if (!key.isOpen() || index < 0)
-        return kErr;
+        return kRegError;
     std::array<char, kDataBufferSize> name{};
     if (winapi::RegEnumKeyA(key.handle(), static_cast<winapi::DWORD>(index), name.data(), name.size()) !=
         winapi::ERROR_SUCCESS)
-        return kErr;
+        return kRegError;
     return untilNul(name.data(), name.size());
 }
 

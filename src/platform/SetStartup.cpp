@@ -8,7 +8,7 @@ namespace kivora {
 bool StartupToggle(const std::string& switches)
 {
     const std::string name = AppExeName();
-    // "err" when there is no entry; it then names neither the program nor
+    // kRegError ("err") when there is no entry; it then names neither the program nor
     // (in practice) the switches.
     const std::string present = RegGetString(winapi::HKEY_CURRENT_USER, kRunKey, name);
 

@@ -58,6 +58,11 @@ std::optional<QString> LoadText(int number)
     return std::nullopt;
 }
 
+QString LanguageText(int number)
+{
+    return LoadText(number + LanguageOffset()).value_or(QString());
+}
+
 std::string LoadTextBytes(int number, bool* found)
 {
     const char* text = findText(number);

@@ -14,7 +14,7 @@ std::optional<std::string> RegfixBootDirectory()
     if (bootHost.size() == 3 && bootHost.find(":\\") != std::string::npos)
         return bootHost;
     const std::string bootDir = RegGetString(winapi::HKEY_LOCAL_MACHINE, kSetupKey, "bootdir");
-    if (bootDir.empty() || bootDir == "err")
+    if (bootDir.empty() || bootDir == kRegError)
         return std::nullopt;
     return bootDir;
 }

@@ -12,16 +12,14 @@
 namespace kivora {
 namespace {
 
-QString text(int number) { return LoadText(number + LanguageOffset()).value_or(QString()); }
-
 // "has not been Restruct yet." or the date of the last rebuild followed by
 // "Restruct is being " (in Japanese the two read as one sentence).
 QString lastRebuildStatus()
 {
     const std::string done = ReadIni("RegFix", "do");
-    if (done == "no ent")
-        return text(450);
-    return ToQt(done) + text(451);
+    if (done == kNoEntry)
+        return LanguageText(450);
+    return ToQt(done) + LanguageText(451);
 }
 
 } // namespace
@@ -33,12 +31,12 @@ bool RestructCommand(QWidget* mainWindow)
         Dialogs().MessageBox(mainWindow, QStringLiteral("Not Support WindowsNT"), title, MB_OK);
         return false;
     }
-    if (Dialogs().MessageBox(mainWindow, lastRebuildStatus() + QStringLiteral("\r\n") + text(452), title, MB_OKCANCEL) !=
+    if (Dialogs().MessageBox(mainWindow, lastRebuildStatus() + QStringLiteral("\r\n") + LanguageText(452), title, MB_OKCANCEL) !=
         IDOK)
         return false;
     if (!SetRegfix(mainWindow))
         return false; // nothing scheduled, so no restart to ask for
-    const QString answer = ShowAskBox(mainWindow, QStringLiteral("***     ") + text(453) + QStringLiteral("      ***"),
+    const QString answer = ShowAskBox(mainWindow, QStringLiteral("***     ") + LanguageText(453) + QStringLiteral("      ***"),
                                       QStringLiteral("Reboot"), QStringLiteral("OK"), QStringLiteral("Cancel"));
     if (answer != kAskFirstButton)
         return false;

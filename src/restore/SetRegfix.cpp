@@ -47,11 +47,12 @@ void recordRegistrySizes()
         WriteIni("size", "system", std::to_string(*system));
 }
 
+// A problem is never told without words: English when the language has no text.
 QString noBootDirectoryText()
 {
-    return LanguageSetting() == 1
-               ? QStringLiteral("起動ドライブが分かりません（レジストリの \"bootdir\" がありません）。再構築は予約しませんでした。")
-               : QStringLiteral("The boot drive is unknown (the registry has no \"bootdir\"). Nothing was scheduled.");
+    constexpr int kNoBootDirectory = 3015;
+    const QString text = LanguageText(kNoBootDirectory);
+    return text.isEmpty() ? LoadText(kNoBootDirectory).value_or(QString()) : text;
 }
 
 } // namespace

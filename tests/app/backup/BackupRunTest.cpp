@@ -253,6 +253,29 @@ TEST_F(BackupRunTest, SetFolderThatCannotBeMadeEndsTheRunWithoutRotation)
     EXPECT_EQ(view.problems.size(), 2u);
 }
 
+// The run's problems are told in the language of the run, from the string
+// table; a language without texts falls back to English.
+TEST_F(BackupRunTest, ProblemsAreToldInTheLanguageOfTheRun)
+{
+    struct Row {
+        const char* machineLanguage;
+        int setting;
+        QString expected;
+    } rows[] = {
+        {"ja", 1, QStringLiteral("バックアップのフォルダーを作れません。\nC:\\NOWHERE\\Bk000258")},
+        {"en", 0, QStringLiteral("The backup folder cannot be made:\nC:\\NOWHERE\\Bk000258")},
+        {"en", 2, QStringLiteral("The backup folder cannot be made:\nC:\\NOWHERE\\Bk000258")},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.setting);
+        open(row.machineLanguage);
+        SetLanguageSetting(row.setting);
+        run(BackupMachine::settingsFor("C:\\NOWHERE"));
+        ASSERT_EQ(view.problems.size(), 1u);
+        EXPECT_EQ(view.problems[0], row.expected);
+    }
+}
+
 TEST_F(BackupRunTest, RunRotatesBeepsAndSaysWhetherTheProgramEnds)
 {
     open();
