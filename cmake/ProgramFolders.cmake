@@ -1,6 +1,6 @@
 # The program's folders under src/, one static library each, stacked one way:
 #
-#   app -> core -> window folders -> dialogs -> platform -> winsim api
+#   app -> core -> window folders -> dialogs -> forms -> platform -> winsim api
 #
 # A folder's library links only the folders below it that it uses, so a call
 # against the arrows does not link; tests/layers checks the includes.
@@ -29,7 +29,7 @@ function(kivora_program_folder folder)
   target_compile_definitions(kivora_${folder} PRIVATE QT_NO_CAST_FROM_ASCII)
 endfunction()
 
-# A window folder: it may use the dialogs and the platform layer.
+# A window folder: it may use the dialogs, the form kit and the platform layer.
 function(kivora_window_folder folder)
-  kivora_program_folder(${folder} LINKS kivora_dialogs kivora_platform)
+  kivora_program_folder(${folder} LINKS kivora_dialogs kivora_forms kivora_platform)
 endfunction()

@@ -2,6 +2,7 @@
 
 #include "backup/SetList.h"
 #include "dialogs/HmsgModule.h"
+#include "forms/FormKit.h"
 #include "platform/AppInfo.h"
 #include "platform/OPshell.h"
 #include "platform/QtText.h"
@@ -13,47 +14,28 @@
 #include <QPushButton>
 
 namespace kivora {
-namespace {
-
-int twips(int value) { return value / TwipsPerPixelX(); }
-int twipsY(int value) { return value / TwipsPerPixelY(); }
-
-} // namespace
 
 msgform::msgform(QWidget* owner)
     : QDialog(owner), owner_(owner)
 {
-    setObjectName("msgform");
+    setObjectName(QStringLiteral("msgform"));
     setWindowTitle(QString());
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                    Qt::WindowCloseButtonHint);
-    resize(twips(3015), twipsY(1155));
+    forms::SetClientSize(*this, 3015, 1155);
 
     // The texts are fixed; the language setting does not change them.
-    Label2 = new QLabel(QStringLiteral("バックアップが終了しました。"), this);
-    Label2->setObjectName("Label2");
-    Label2->setAlignment(Qt::AlignCenter);
-    Label2->setAttribute(Qt::WA_TranslucentBackground);
-    Label2->setGeometry(0, twipsY(120), width(), twipsY(375));
-
-    Label1 = new QLabel(this);
-    Label1->setObjectName("Label1");
+    Label2 = forms::AddLabel(this, u"Label2", QStringLiteral("バックアップが終了しました。"), {0, 120, 3015, 375},
+                             Qt::AlignCenter);
+    Label1 = forms::Add<QLabel>(this, u"Label1", {});
     Label1->hide();
-
-    Command1 = new QPushButton(QStringLiteral("O K"), this);
-    Command1->setObjectName("Command1");
-    const int buttonWidth = twips(1095);
-    Command1->setGeometry((width() - buttonWidth) / 2, twipsY(600), buttonWidth, twipsY(375));
+    Command1 = forms::Add<QPushButton>(this, u"Command1", {960, 600, 1095, 375}, QStringLiteral("O K"));
     connect(Command1, &QPushButton::clicked, this, &QDialog::accept);
 
-    dumy = new QMenu(QStringLiteral("dumy"), this);
-    dumy->setObjectName("dumy");
-    opn = dumy->addAction(QStringLiteral("Open"));
-    opn->setObjectName("opn");
-    rest = dumy->addAction(QStringLiteral("Restor"));
-    rest->setObjectName("rest");
-    del = dumy->addAction(QStringLiteral("Del"));
-    del->setObjectName("del");
+    dumy = forms::AddPopupMenu(this, u"dumy", QStringLiteral("dumy"));
+    opn = forms::AddMenuItem(dumy, u"opn", QStringLiteral("Open"));
+    rest = forms::AddMenuItem(dumy, u"rest", QStringLiteral("Restor"));
+    del = forms::AddMenuItem(dumy, u"del", QStringLiteral("Del"));
     connect(opn, &QAction::triggered, this, &msgform::opnClick);
     connect(rest, &QAction::triggered, this, &msgform::restClick);
     connect(del, &QAction::triggered, this, &msgform::delClick);

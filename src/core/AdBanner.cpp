@@ -6,6 +6,7 @@
 #include "platform/OPshell.h"
 #include "platform/QtText.h"
 #include "winsim/api/Files.h"
+#include "forms/FormKit.h"
 #include "platform/ControlProperties.h"
 
 #include <QGroupBox>
@@ -57,23 +58,15 @@ AdBanner::AdBanner(QWidget* parent)
     setFrameShape(QFrame::NoFrame);
     resize(TwipsSize(3135, 2535));
 
-    CMframe1 = new QGroupBox(this);
-    CMframe1->setObjectName(QStringLiteral("CMframe1"));
-    CMframe1->setProperty(kTagProperty, QStringLiteral("10000"));
-    CMframe1->setGeometry(TwipsRect(120, 0, 2895, 2475));
+    CMframe1 = forms::Add<QGroupBox>(this, u"CMframe1", {120, 0, 2895, 2475});
+    forms::SetNumbers(CMframe1, "10000");
 
-    ImageCM = new QLabel(CMframe1);
-    ImageCM->setObjectName(QStringLiteral("ImageCM"));
-    ImageCM->setGeometry(TwipsRect(60, 180, 2760, 2220));
+    ImageCM = forms::Add<QLabel>(CMframe1, u"ImageCM", {60, 180, 2760, 2220});
     ImageCM->setFrameShape(QFrame::Box);
     ImageCM->setScaledContents(true);
     ImageCM->setPixmap(designPicture());
 
-    LabelCM = new QLabel(QStringLiteral("広告募集中"), CMframe1);
-    LabelCM->setObjectName(QStringLiteral("LabelCM"));
-    LabelCM->setGeometry(TwipsRect(1440, 360, 1320, 330));
-    LabelCM->setAlignment(Qt::AlignCenter);
-    LabelCM->setAttribute(Qt::WA_TranslucentBackground);
+    LabelCM = forms::AddLabel(CMframe1, u"LabelCM", QStringLiteral("広告募集中"), {1440, 360, 1320, 330}, Qt::AlignCenter);
     LabelCM->setFont(gothic(11.25, false));
 
     // The link keeps its look through the window's font changes.

@@ -3,6 +3,7 @@
 #include "core/AdBanner.h"
 #include "core/InstanceLock.h"
 #include "platform/Twips.h"
+#include "forms/FormKit.h"
 #include "platform/ControlProperties.h"
 
 #include <QAction>
@@ -18,26 +19,6 @@
 
 namespace kivora {
 namespace {
-
-QAction* menuItem(QMenu* menu, const QString& name, const char* caption, int number)
-{
-    auto* item = new QAction(QString::fromUtf8(caption), menu);
-    item->setObjectName(name);
-    item->setProperty(kHelpContextIdProperty, number);
-    menu->addAction(item);
-    return item;
-}
-
-QMenu* topMenu(QMenuBar* bar, const QString& name, const char* caption, int number)
-{
-    auto* menu = new QMenu(QString::fromUtf8(caption), bar);
-    menu->setObjectName(name);
-    menu->setProperty(kHelpContextIdProperty, number);
-    menu->menuAction()->setObjectName(name + QStringLiteral("Title"));
-    menu->menuAction()->setProperty(kHelpContextIdProperty, number);
-    bar->addMenu(menu);
-    return menu;
-}
 
 // Marks a command whose window is not part of the program yet.
 void notYetBuilt(QObject* control)
@@ -89,36 +70,36 @@ kivoraMain::~kivoraMain() = default;
 void kivoraMain::buildMenus()
 {
     QMenuBar* bar = menuBar();
-    el = topMenu(bar, QStringLiteral("el"), "File", 101);
-    bi = menuItem(el, QStringLiteral("bi"), "BackUp", 102);
-    ed = menuItem(el, QStringLiteral("ed"), "End", 103);
+    el = forms::AddMenu(bar, u"el", QStringLiteral("File"), 101);
+    bi = forms::AddMenuItem(el, u"bi", QStringLiteral("BackUp"), 102);
+    ed = forms::AddMenuItem(el, u"ed", QStringLiteral("End"), 103);
 
-    view = topMenu(bar, QStringLiteral("view"), "View", 104);
-    smpl = menuItem(view, QStringLiteral("smpl"), "Simple", 105);
-    dtl = menuItem(view, QStringLiteral("dtl"), "Detail", 106);
-    mr = menuItem(view, QStringLiteral("mr"), "More", 107);
-    info = menuItem(view, QStringLiteral("info"), "Imformation", 108);
-    lung = menuItem(view, QStringLiteral("lung"), "日本語", 120);
+    view = forms::AddMenu(bar, u"view", QStringLiteral("View"), 104);
+    smpl = forms::AddMenuItem(view, u"smpl", QStringLiteral("Simple"), 105);
+    dtl = forms::AddMenuItem(view, u"dtl", QStringLiteral("Detail"), 106);
+    mr = forms::AddMenuItem(view, u"mr", QStringLiteral("More"), 107);
+    info = forms::AddMenuItem(view, u"info", QStringLiteral("Imformation"), 108);
+    lung = forms::AddMenuItem(view, u"lung", QStringLiteral("日本語"), 120);
 
-    tool = topMenu(bar, QStringLiteral("tool"), "Tool", 109);
-    rstrct = menuItem(tool, QStringLiteral("rstrct"), "RESTRUCT", 110);
-    regedit = menuItem(tool, QStringLiteral("regedit"), "REGEDIT", 111);
-    sysedit = menuItem(tool, QStringLiteral("sysedit"), "SYSEDIT", 112);
-    sfc = menuItem(tool, QStringLiteral("sfc"), "SystemFileChecker", 151);
-    OP = menuItem(tool, QStringLiteral("OP"), "Option", 150);
+    tool = forms::AddMenu(bar, u"tool", QStringLiteral("Tool"), 109);
+    rstrct = forms::AddMenuItem(tool, u"rstrct", QStringLiteral("RESTRUCT"), 110);
+    regedit = forms::AddMenuItem(tool, u"regedit", QStringLiteral("REGEDIT"), 111);
+    sysedit = forms::AddMenuItem(tool, u"sysedit", QStringLiteral("SYSEDIT"), 112);
+    sfc = forms::AddMenuItem(tool, u"sfc", QStringLiteral("SystemFileChecker"), 151);
+    OP = forms::AddMenuItem(tool, u"OP", QStringLiteral("Option"), 150);
     for (QAction* item : {regedit, sysedit, sfc})
         item->setEnabled(false);
 
-    strtup = topMenu(bar, QStringLiteral("strtup"), "StartUp", 3300);
-    atopen = menuItem(strtup, QStringLiteral("atopen"), "Start", 3303);
-    AtRun = menuItem(strtup, QStringLiteral("AtRun"), "AutoRun", 3301);
-    Atclose = menuItem(strtup, QStringLiteral("Atclose"), "AutoRun && Close", 3302);
+    strtup = forms::AddMenu(bar, u"strtup", QStringLiteral("StartUp"), 3300);
+    atopen = forms::AddMenuItem(strtup, u"atopen", QStringLiteral("Start"), 3303);
+    AtRun = forms::AddMenuItem(strtup, u"AtRun", QStringLiteral("AutoRun"), 3301);
+    Atclose = forms::AddMenuItem(strtup, u"Atclose", QStringLiteral("AutoRun && Close"), 3302);
     for (QAction* item : {atopen, AtRun, Atclose})
         item->setCheckable(true);
 
-    hlp = topMenu(bar, QStringLiteral("hlp"), "Help", 113);
-    help = menuItem(hlp, QStringLiteral("help"), "Help", 114);
-    about = menuItem(hlp, QStringLiteral("about"), "About", 115);
+    hlp = forms::AddMenu(bar, u"hlp", QStringLiteral("Help"), 113);
+    help = forms::AddMenuItem(hlp, u"help", QStringLiteral("Help"), 114);
+    about = forms::AddMenuItem(hlp, u"about", QStringLiteral("About"), 115);
 
     // Windows that the program does not have yet.
     for (QObject* control : std::initializer_list<QObject*>{info, OP, cmdOP[5], cmdOP[6], cmdOP[7]})

@@ -1,8 +1,9 @@
 // The main window's controls at their designed places (twips), with the
-// numbers that the language switch reads ("Tag", "ToolTipNumber").
+// numbers that the language switch reads, through the form kit.
 #include "core/AdBanner.h"
 #include "platform/Twips.h"
 #include "core/kivoraMain.h"
+#include "forms/FormKit.h"
 #include "platform/ControlProperties.h"
 
 #include <QCheckBox>
@@ -18,21 +19,6 @@
 namespace kivora {
 namespace {
 
-template <typename Control>
-Control* place(Control* control, const QString& name, QRect twips)
-{
-    control->setObjectName(name);
-    control->setGeometry(twips);
-    return control;
-}
-
-void setNumbers(QObject* control, const char* tag, const char* toolTipNumber = nullptr)
-{
-    control->setProperty(kTagProperty, QString::fromLatin1(tag));
-    if (toolTipNumber)
-        control->setProperty(kToolTipNumberProperty, QString::fromLatin1(toolTipNumber));
-}
-
 void setTextColour(QWidget* widget, QColor colour)
 {
     QPalette colours = widget->palette();
@@ -40,9 +26,9 @@ void setTextColour(QWidget* widget, QColor colour)
     widget->setPalette(colours);
 }
 
-QLabel* valueLabel(QWidget* parent, const QString& name, QRect twips, const QString& toolTip)
+QLabel* valueLabel(QWidget* parent, const QString& name, const forms::Twips& twips, const QString& toolTip)
 {
-    auto* label = place(new QLabel(parent), name, twips);
+    auto* label = forms::Place(new QLabel(parent), name, twips);
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     label->setToolTip(toolTip);
     return label;
@@ -69,10 +55,10 @@ void kivoraMain::buildLeftColumn(QWidget* client)
     };
     int top = 120;
     for (const Row& row : rows) {
-        row.caption = place(new QLabel(QString::fromLatin1(row.text), client), QString::fromLatin1(row.captionName),
-                            TwipsRect(60, top + 30, 1020, 255));
-        setNumbers(row.caption, row.number);
-        row.value = valueLabel(client, QString::fromLatin1(row.valueName), TwipsRect(1095, top, 1365, 285),
+        row.caption = forms::Place(new QLabel(QString::fromLatin1(row.text), client), QString::fromLatin1(row.captionName),
+                            forms::Twips{60, top + 30, 1020, 255});
+        forms::SetNumbers(row.caption, row.number);
+        row.value = valueLabel(client, QString::fromLatin1(row.valueName), forms::Twips{1095, top, 1365, 285},
                                QString::fromUtf8(row.tip));
         top += 330;
     }
@@ -82,23 +68,23 @@ void kivoraMain::buildLeftColumn(QWidget* client)
     Fcount->setPalette(lightYellow);
 
     // The etched rule between the facts and the buttons (no function).
-    auto* rule = place(new QFrame(client), QStringLiteral("Line1"), TwipsRect(120, 1500, 2295, 30));
+    auto* rule = forms::Place(new QFrame(client), QStringLiteral("Line1"), forms::Twips{120, 1500, 2295, 30});
     rule->setFrameStyle(QFrame::HLine | QFrame::Sunken);
-    Label6 = place(new QLabel(client), QStringLiteral("Label6"), TwipsRect(120, 1410, 2295, 60));
+    Label6 = forms::Place(new QLabel(client), QStringLiteral("Label6"), forms::Twips{120, 1410, 2295, 60});
     QFont bold = Label6->font();
     bold.setBold(true);
     Label6->setFont(bold);
     setTextColour(Label6, Qt::red);
 
-    cmndBK = place(new QPushButton(QStringLiteral("BackUp"), client), QStringLiteral("cmndBK"), TwipsRect(120, 1650, 1095, 615));
-    setNumbers(cmndBK, "205", "205");
-    cmndEND = place(new QPushButton(QStringLiteral("END"), client), QStringLiteral("cmndEND"), TwipsRect(1320, 1650, 1095, 615));
-    setNumbers(cmndEND, "206", "206");
+    cmndBK = forms::Place(new QPushButton(QStringLiteral("BackUp"), client), QStringLiteral("cmndBK"), forms::Twips{120, 1650, 1095, 615});
+    forms::SetNumbers(cmndBK, "205", "205");
+    cmndEND = forms::Place(new QPushButton(QStringLiteral("END"), client), QStringLiteral("cmndEND"), forms::Twips{1320, 1650, 1095, 615});
+    forms::SetNumbers(cmndEND, "206", "206");
 }
 
 void kivoraMain::buildPages(QWidget* client)
 {
-    TabStrip1 = place(new QTabWidget(client), QStringLiteral("TabStrip1"), TwipsRect(2520, 0, 3375, 2415));
+    TabStrip1 = forms::Place(new QTabWidget(client), QStringLiteral("TabStrip1"), forms::Twips{2520, 0, 3375, 2415});
     // Narrow tabs, so that the four captions fit the strip's width where they can.
     TabStrip1->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 5px; }"));
     const char* captions[] = {"BackUp Files", "BackUp Folder", "BackUp Option", "Other"};
@@ -107,7 +93,7 @@ void kivoraMain::buildPages(QWidget* client)
     TabStrip1->setProperty(kTabTagsProperty, QStringList{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"),
                                                   QStringLiteral("3")});
     for (int i = 0; i < 4; ++i) {
-        Frame1[i] = place(new QFrame(client), QStringLiteral("Frame1(%1)").arg(i), TwipsRect(0, 0, 3135, 1815));
+        Frame1[i] = forms::Place(new QFrame(client), forms::ArrayName(u"Frame1", i), forms::Twips{0, 0, 3135, 1815});
         Frame1[i]->setFrameStyle(QFrame::NoFrame);
         Frame1[i]->setAutoFillBackground(true);
     }
@@ -119,16 +105,16 @@ void kivoraMain::buildPages(QWidget* client)
 
 void kivoraMain::buildFilesPage(QFrame* page)
 {
-    Check2 = place(new QCheckBox(page), QStringLiteral("Check2"), TwipsRect(120, 135, 255, 255));
+    Check2 = forms::Place(new QCheckBox(page), QStringLiteral("Check2"), forms::Twips{120, 135, 255, 255});
     Check2->setChecked(true);
     Check2->setEnabled(false);
-    Label1 = place(new QLabel(QStringLiteral(" SYSTEM.DAT & USER.DAT"), page), QStringLiteral("Label1"),
-                   TwipsRect(420, 135, 2595, 255));
+    Label1 = forms::Place(new QLabel(QStringLiteral(" SYSTEM.DAT & USER.DAT"), page), QStringLiteral("Label1"),
+                   forms::Twips{420, 135, 2595, 255});
     setTextColour(Label1, Qt::red);
     const char* captions[] = {"Win.ini&&Sys.ini", "All ini(WindowsDirectory)", "Config && Autoexec", "Private files"};
     for (int i = 0; i < 4; ++i) {
-        Fselect[i] = place(new QCheckBox(QString::fromLatin1(captions[i]), page), QStringLiteral("Fselect(%1)").arg(i),
-                           TwipsRect(120, 480 + i * 330, 2895, 300));
+        Fselect[i] = forms::Place(new QCheckBox(QString::fromLatin1(captions[i]), page), forms::ArrayName(u"Fselect", i),
+                           forms::Twips{120, 480 + i * 330, 2895, 300});
     }
     Fselect[0]->setChecked(true);
     Fselect[2]->setChecked(true);
@@ -136,36 +122,36 @@ void kivoraMain::buildFilesPage(QFrame* page)
 
 void kivoraMain::buildFolderPage(QFrame* page)
 {
-    bkfollabel = place(new QLabel(QStringLiteral("BackUp Folder"), page), QStringLiteral("bkfollabel"),
-                       TwipsRect(120, 90, 2895, 255));
-    setNumbers(bkfollabel, "304");
+    bkfollabel = forms::Place(new QLabel(QStringLiteral("BackUp Folder"), page), QStringLiteral("bkfollabel"),
+                       forms::Twips{120, 90, 2895, 255});
+    forms::SetNumbers(bkfollabel, "304");
     bkfollabel->setCursor(Qt::PointingHandCursor);
 
     // A clip box: Picture2 slides inside Picture1 to show a long path.
-    Picture1 = place(new QFrame(page), QStringLiteral("Picture1"), TwipsRect(120, 390, 2175, 300));
+    Picture1 = forms::Place(new QFrame(page), QStringLiteral("Picture1"), forms::Twips{120, 390, 2175, 300});
     Picture1->setFrameStyle(QFrame::NoFrame);
     Picture1->setAutoFillBackground(true);
     Picture1->setBackgroundRole(QPalette::Base);
-    Picture2 = place(new QFrame(Picture1), QStringLiteral("Picture2"), TwipsRect(0, 0, 2175, 300));
+    Picture2 = forms::Place(new QFrame(Picture1), QStringLiteral("Picture2"), forms::Twips{0, 0, 2175, 300});
     Picture2->setFrameStyle(QFrame::NoFrame);
-    bkfol = place(new QLabel(Picture2), QStringLiteral("bkfol"), TwipsRect(30, 30, 0, 240));
+    bkfol = forms::Place(new QLabel(Picture2), QStringLiteral("bkfol"), forms::Twips{30, 30, 0, 240});
     bkfol->setCursor(Qt::PointingHandCursor);
-    auto* clipBorder = place(new QFrame(page), QStringLiteral("Picture1Border"), TwipsRect(105, 375, 2205, 330));
+    auto* clipBorder = forms::Place(new QFrame(page), QStringLiteral("Picture1Border"), forms::Twips{105, 375, 2205, 330});
     clipBorder->setFrameStyle(QFrame::Box | QFrame::Plain);
     clipBorder->lower();
     for (QWidget* w : {static_cast<QWidget*>(bkfollabel), static_cast<QWidget*>(bkfol), static_cast<QWidget*>(Picture2)})
         w->installEventFilter(this);
 
-    HScroll1 = place(new QScrollBar(Qt::Horizontal, page), QStringLiteral("HScroll1"), TwipsRect(120, 720, 2175, 255));
+    HScroll1 = forms::Place(new QScrollBar(Qt::Horizontal, page), QStringLiteral("HScroll1"), forms::Twips{120, 720, 2175, 255});
     HScroll1->setRange(0, 0);
 
-    backuped = place(new QListWidget(page), QStringLiteral("backuped"), TwipsRect(120, 1020, 2895, 765));
+    backuped = forms::Place(new QListWidget(page), QStringLiteral("backuped"), forms::Twips{120, 1020, 2895, 765});
     backuped->setSortingEnabled(false);
     backuped->setStyleSheet(QStringLiteral("QListWidget { font-family: \"ＭＳ ゴシック\", \"IPAGothic\", monospace; "
                                            "font-size: 9pt; }"));
     backuped->viewport()->installEventFilter(this);
 
-    Dir1 = place(new QListWidget(page), QStringLiteral("Dir1"), TwipsRect(2400, 390, 600, 300));
+    Dir1 = forms::Place(new QListWidget(page), QStringLiteral("Dir1"), forms::Twips{2400, 390, 600, 300});
     Dir1->hide();
 }
 
@@ -173,13 +159,13 @@ void kivoraMain::buildOptionsPage(QFrame* page)
 {
     auto sliderBox = [page](const QString& name, const char* tag, const QString& caption, int top, QSlider*& slider,
                             QLabel*& number, const QString& sliderName, const QString& numberName) {
-        auto* box = place(new QGroupBox(caption, page), name, TwipsRect(60, top, 3015, 690));
-        setNumbers(box, tag);
-        slider = place(new QSlider(Qt::Horizontal, box), sliderName, TwipsRect(120, 300, 2415, 330));
+        auto* box = forms::Place(new QGroupBox(caption, page), name, forms::Twips{60, top, 3015, 690});
+        forms::SetNumbers(box, tag);
+        slider = forms::Place(new QSlider(Qt::Horizontal, box), sliderName, forms::Twips{120, 300, 2415, 330});
         slider->setRange(1, 30);
         slider->setValue(5);
         slider->setTickPosition(QSlider::TicksBelow);
-        number = place(new QLabel(QStringLiteral("5"), box), numberName, TwipsRect(2580, 300, 375, 285));
+        number = forms::Place(new QLabel(QStringLiteral("5"), box), numberName, forms::Twips{2580, 300, 375, 285});
         number->setAlignment(Qt::AlignCenter);
         return box;
     };
@@ -189,30 +175,27 @@ void kivoraMain::buildOptionsPage(QFrame* page)
     Frame3 = sliderBox(QStringLiteral("Frame3"), "302", QStringLiteral("BackUpWait"), 735, Slider2, bkwait,
                        QStringLiteral("Slider2"), QStringLiteral("bkwait"));
     Slider2->setPageStep(5);
-    LHAoption = place(new QCheckBox(QStringLiteral("Compress(LHA SFX)"), page), QStringLiteral("LHAoption"),
-                      TwipsRect(120, 1500, 2895, 285));
-    setNumbers(LHAoption, "303", "303");
+    LHAoption = forms::Place(new QCheckBox(QStringLiteral("Compress(LHA SFX)"), page), QStringLiteral("LHAoption"),
+                      forms::Twips{120, 1500, 2895, 285});
+    forms::SetNumbers(LHAoption, "303", "303");
 }
 
 void kivoraMain::buildOtherPage(QFrame* page)
 {
-    auto box = [page](const char* caption, const QString& name, const char* number, int top) {
-        auto* check = place(new QCheckBox(QString::fromLatin1(caption), page), name, TwipsRect(240, top, 2655, 300));
-        setNumbers(check, number, number);
-        return check;
-    };
-    AutoClose = box("AutoClose", QStringLiteral("AutoClose"), "400", 180);
-    showmessege = box("ShowMessege", QStringLiteral("showmessege"), "401", 540);
+    forms::AddRows<QCheckBox>(page, {
+                                        {AutoClose, "AutoClose", {240, 180, 2655, 300}, "AutoClose", "400", "400"},
+                                        {showmessege, "showmessege", {240, 540, 2655, 300}, "ShowMessege", "401", "401"},
+                                        {Autorun, "Autorun", {240, 900, 2655, 300}, "AutoRun", "402", "402"},
+                                        {Check1, "Check1", {240, 1260, 2655, 300}, "Futur", "403", "403"},
+                                    });
     showmessege->setChecked(true);
-    Autorun = box("AutoRun", QStringLiteral("Autorun"), "402", 900);
-    Check1 = box("Futur", QStringLiteral("Check1"), "403", 1260);
     Check1->setEnabled(false);
 }
 
 void kivoraMain::buildOptionPanel(QWidget* client)
 {
-    Frame4 = place(new QGroupBox(QStringLiteral("Tool"), client), QStringLiteral("Frame4"), TwipsRect(2640, 0, 3855, 2415));
-    setNumbers(Frame4, "109");
+    Frame4 = forms::Place(new QGroupBox(QStringLiteral("Tool"), client), QStringLiteral("Frame4"), forms::Twips{2640, 0, 3855, 2415});
+    forms::SetNumbers(Frame4, "109");
     struct Button {
         int left, top;
         const char* caption;
@@ -226,13 +209,13 @@ void kivoraMain::buildOptionPanel(QWidget* client)
         {1980, 660, "Netscape backup", "10001", "10001"}, {1980, 1080, "OutlookEx backup", "10002", "10002"},
     };
     for (int i = 0; i < 8; ++i) {
-        cmdOP[i] = place(new QPushButton(QString::fromLatin1(buttons[i].caption), Frame4),
-                         QStringLiteral("cmdOP(%1)").arg(i), TwipsRect(buttons[i].left, buttons[i].top, 1695, 375));
+        cmdOP[i] = forms::Place(new QPushButton(QString::fromLatin1(buttons[i].caption), Frame4),
+                         forms::ArrayName(u"cmdOP", i), forms::Twips{buttons[i].left, buttons[i].top, 1695, 375});
         if (buttons[i].tag)
-            setNumbers(cmdOP[i], buttons[i].tag, buttons[i].tip);
+            forms::SetNumbers(cmdOP[i], buttons[i].tag, buttons[i].tip);
     }
-    applabel = place(new QLabel(Frame4), QStringLiteral("applabel"), TwipsRect(1980, 1500, 1755, 420));
-    verLabel = place(new QLabel(Frame4), QStringLiteral("verLabel"), TwipsRect(1980, 1935, 1755, 420));
+    applabel = forms::Place(new QLabel(Frame4), QStringLiteral("applabel"), forms::Twips{1980, 1500, 1755, 420});
+    verLabel = forms::Place(new QLabel(Frame4), QStringLiteral("verLabel"), forms::Twips{1980, 1935, 1755, 420});
     for (QLabel* label : {applabel, verLabel})
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Frame4->hide();
@@ -240,9 +223,9 @@ void kivoraMain::buildOptionPanel(QWidget* client)
 
 void kivoraMain::buildLists(QWidget* client)
 {
-    Label7 = place(new QLabel(QStringLiteral("Back up List"), client), QStringLiteral("Label7"), TwipsRect(6600, 2640, 2805, 255));
-    Bkfile = place(new QListWidget(client), QStringLiteral("Bkfile"), TwipsRect(6600, 2900, 2805, 3300));
-    setNumbers(Bkfile, "3590");
+    Label7 = forms::Place(new QLabel(QStringLiteral("Back up List"), client), QStringLiteral("Label7"), forms::Twips{6600, 2640, 2805, 255});
+    Bkfile = forms::Place(new QListWidget(client), QStringLiteral("Bkfile"), forms::Twips{6600, 2900, 2805, 3300});
+    forms::SetNumbers(Bkfile, "3590");
     Bkfile->setToolTip(QStringLiteral("BackUp List"));
     QPalette tipColours = Bkfile->palette();
     tipColours.setColor(QPalette::Base, tipColours.color(QPalette::ToolTipBase));
@@ -254,9 +237,9 @@ void kivoraMain::buildLists(QWidget* client)
     CMframe = new AdBanner(client);
     CMframe->move(TwipsPoint(6000, 0));
 
-    File1 = place(new QListWidget(client), QStringLiteral("File1"), TwipsRect(0, 0, 1000, 500));
+    File1 = forms::Place(new QListWidget(client), QStringLiteral("File1"), forms::Twips{0, 0, 1000, 500});
     File1->hide();
-    List1 = place(new QListWidget(client), QStringLiteral("List1"), TwipsRect(0, 0, 1000, 500));
+    List1 = forms::Place(new QListWidget(client), QStringLiteral("List1"), forms::Twips{0, 0, 1000, 500});
     List1->hide();
 }
 

@@ -3,6 +3,7 @@
 #include "platform/Timing.h"
 #include "platform/Twips.h"
 #include "dialogs/HmsgModule.h"
+#include "forms/FormKit.h"
 #include "platform/ControlProperties.h"
 
 #include <QFrame>
@@ -21,15 +22,6 @@ namespace {
 
 constexpr int kTimeoutMs = 10000;
 
-QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, QRect twips, Qt::Alignment align)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setGeometry(twips);
-    label->setAlignment(align);
-    label->setAttribute(Qt::WA_TranslucentBackground);
-    return label;
-}
 
 QFont japaneseFont(double points)
 {
@@ -49,7 +41,7 @@ HMSGform::HMSGform(QWidget* owner)
     setModal(true);
     answer_ = kAskTimedOut;
     buildControls();
-    resize(TwipsSize(3390, 2010));
+    forms::SetClientSize(*this, 3390, 2010);
     fitToWidth(); // a hidden window gets its resize event only when shown
     connect(&Timer1, &QTimer::timeout, this, [this] { closeWith(kAskTimedOut); });
 }
@@ -60,26 +52,24 @@ void HMSGform::buildControls()
     Timer1.setSingleShot(true);
 
     // The title strip first, so that the caption and signature lie over it.
-    Drg = makeLabel(this, QStringLiteral("Drg"), QString(), TwipsRect(0, 0, 3375, 300), Qt::AlignLeft);
+    Drg = forms::AddLabel(this, u"Drg", QString(), {0, 0, 3375, 300}, Qt::AlignLeft);
     Drg->installEventFilter(this);
 
-    Label1[0] = makeLabel(this, QStringLiteral("Label1(0)"), QStringLiteral("Comment"), TwipsRect(120, 600, 3135, 855),
-                          Qt::AlignCenter);
+    Label1[0] = forms::AddLabel(this, forms::ArrayName(u"Label1", 0), QStringLiteral("Comment"), {120, 600, 3135, 855},
+                                Qt::AlignCenter);
     Label1[0]->setFont(japaneseFont(11.25));
     Label1[0]->setWordWrap(true);
-    Label1[1] = makeLabel(this, QStringLiteral("Label1(1)"), QStringLiteral("Caption"), TwipsRect(120, 75, 1695, 255),
-                          Qt::AlignLeft | Qt::AlignVCenter);
+    Label1[1] = forms::AddLabel(this, forms::ArrayName(u"Label1", 1), QStringLiteral("Caption"), {120, 75, 1695, 255});
     QPalette captionColours = Label1[1]->palette();
     captionColours.setColor(QPalette::WindowText, QColor(0xC0, 0xFF, 0xFF));
     Label1[1]->setPalette(captionColours);
     // Below the visible area: they only keep the button texts.
-    Label1[2] = makeLabel(this, QStringLiteral("Label1(2)"), QStringLiteral("O K"), TwipsRect(240, 2760, 1215, 255),
-                          Qt::AlignCenter);
-    Label1[3] = makeLabel(this, QStringLiteral("Label1(3)"), QStringLiteral("Cancel"), TwipsRect(240, 3000, 1215, 255),
-                          Qt::AlignCenter);
+    Label1[2] = forms::AddLabel(this, forms::ArrayName(u"Label1", 2), QStringLiteral("O K"), {240, 2760, 1215, 255},
+                                Qt::AlignCenter);
+    Label1[3] = forms::AddLabel(this, forms::ArrayName(u"Label1", 3), QStringLiteral("Cancel"), {240, 3000, 1215, 255},
+                                Qt::AlignCenter);
 
-    Labeltavi = makeLabel(this, QStringLiteral("Labeltavi"), QStringLiteral("TAVI"), TwipsRect(2760, 120, 615, 180),
-                          Qt::AlignCenter);
+    Labeltavi = forms::AddLabel(this, u"Labeltavi", QStringLiteral("TAVI"), {2760, 120, 615, 180}, Qt::AlignCenter);
     QFont signatureFont;
     signatureFont.setFamilies({QStringLiteral("MS UI Gothic"), QStringLiteral("IPAPGothic")});
     signatureFont.setPointSizeF(8.25);
@@ -88,15 +78,12 @@ void HMSGform::buildControls()
     signatureColours.setColor(QPalette::WindowText, palette().color(QPalette::ToolTipBase));
     Labeltavi->setPalette(signatureColours);
 
-    Frame1 = new QFrame(this);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1 = forms::Add<QFrame>(this, u"Frame1", {360, 1440, 2655, 495});
     Frame1->setFrameShape(QFrame::NoFrame);
-    Frame1->setGeometry(TwipsRect(360, 1440, 2655, 495));
     const char* designTexts[] = {"Yes", "No"};
     for (int i = 0; i < 2; ++i) {
-        Command1[i] = new QPushButton(QString::fromLatin1(designTexts[i]), Frame1);
-        Command1[i]->setObjectName(QStringLiteral("Command1(%1)").arg(i));
-        Command1[i]->setGeometry(TwipsRect(i * 1440, 0, 1215, 400));
+        Command1[i] = forms::Add<QPushButton>(Frame1, forms::ArrayName(u"Command1", i), {i * 1440, 0, 1215, 400},
+                                              QString::fromLatin1(designTexts[i]));
         Command1[i]->setAutoDefault(false);
         connect(Command1[i], &QPushButton::clicked, this, [this, i] { closeWith(QString::number(i)); });
     }

@@ -1,6 +1,6 @@
 // The folders under src/ form a one-way stack:
 //
-//   app -> core -> window folders -> dialogs -> platform -> winsim api
+//   app -> core -> window folders -> dialogs -> forms -> platform -> winsim api
 //
 // and winsim keeps its inside to itself. Every #include of a project folder
 // is checked against the table of allowed arrows below; a folder that is not
@@ -29,11 +29,12 @@ const std::vector<std::string> kWindowFolders = {"backup", "restore", "tuning", 
 // the simulated machine, which only winsim itself sees.
 std::map<std::string, std::set<std::string>> allowedArrows()
 {
-    const std::set<std::string> belowWindows = {"dialogs", "platform", "winsim/api"};
+    const std::set<std::string> belowWindows = {"dialogs", "forms", "platform", "winsim/api"};
     std::map<std::string, std::set<std::string>> arrows = {
-        {"app", {"core", "dialogs", "platform", "winsim/api"}},
-        {"core", {"dialogs", "platform", "winsim/api"}},
-        {"dialogs", {"platform", "winsim/api"}},
+        {"app", {"core", "dialogs", "forms", "platform", "winsim/api"}},
+        {"core", {"dialogs", "forms", "platform", "winsim/api"}},
+        {"dialogs", {"forms", "platform", "winsim/api"}},
+        {"forms", {"platform", "winsim/api"}},
         {"platform", {"winsim/api"}},
         {"winsim/api", {}},
         {"winsim", {"winsim/api", "lha"}},
@@ -156,6 +157,8 @@ TEST(IncludeDirection, IncludesAgainstTheArrowsAreFound)
         {"winsim/include/winsim/api/Files.h", "#include \"winsim/fs/FileSystem.h\"", true},
         {"winsim/fs/FileSystem.cpp", "#include \"platform/Texts.h\"", true},   // winsim knows nothing of the program
         {"platform/Texts.cpp", "#include \"dialogs/HmsgModule.h\"", true},
+        {"forms/FormKit.cpp", "#include \"dialogs/HmsgModule.h\"", true},
+        {"dialogs/HMSGform.cpp", "#include \"forms/FormKit.h\"", false},
         {"widgets/Thing.cpp", "#include <QWidget>", true}, // a folder with no place in the table
     };
     for (const auto& row : rows) {

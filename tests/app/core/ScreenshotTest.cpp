@@ -1,8 +1,9 @@
 // Pictures of the main window's three views in both languages and of the
-// message box, for looking at by eye. Written only when asked for with
+// message boxes, for looking at by eye. Written only when asked for with
 // KIVORA_SCREENSHOTS=1, to tests/app/screenshots/ (not kept in git).
 #include "app/core/MainWindowFixture.h"
 #include "app/dialogs/DialogAnswers.h"
+#include "backup/msgform.h"
 #include "core/AdBanner.h"
 #include "dialogs/HMSGform.h"
 
@@ -72,6 +73,11 @@ TEST_F(ScreenshotTest, MessageBox)
         save(box, "hmsgform-" + std::to_string(buttons) + "-buttons");
         box.close();
     }
+    msgform completion(&owner);
+    completion.Timer1.stop();
+    completion.show();
+    save(completion, "msgform");
+    completion.close();
 }
 
 } // namespace
