@@ -1,11 +1,11 @@
 #include "backup/BackupList.h"
 
-#include "backup/BackupRun.h"
 #include "platform/Module_ini.h"
+#include "platform/SettingNumber.h"
 #include "platform/syspara.h"
 #include "winsim/api/Files.h"
 
-#include <cctype>
+#include <algorithm>
 
 namespace kivora::backup {
 namespace {
@@ -35,28 +35,14 @@ std::vector<std::string> IniFilesOf(const std::string& windowsDir)
     return names;
 }
 
-long LeadingNumber(const std::string& text)
-{
-    std::size_t i = 0;
-    while (i < text.size() && text[i] == ' ')
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
-        negative = text[i++] == '-';
-    long value = 0;
-    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
-        if (value > 100000000)
-            break; // far beyond any count the program keeps
-        value = value * 10 + (text[i] - '0');
-    }
-    return negative ? -value : value;
-}
-
 std::vector<std::string> ReadPrivateFileList()
 {
     std::vector<std::string> paths;
-    const long count = LeadingNumber(ReadIni("prvfiles", "count"));
-    for (long i = 0; i < count; ++i)
+    // Far beyond any list the private-file window keeps; a count read from a
+    // damaged file must not run the loop for ever.
+    constexpr long long kMostFiles = 100000;
+    const long long count = std::min(SettingWholeNumber(ReadIni("prvfiles", "count")), kMostFiles);
+    for (long long i = 0; i < count; ++i)
         paths.push_back(ReadIni("prvfiles", std::to_string(i)));
     return paths;
 }

@@ -1,5 +1,6 @@
 #include "backup/BackupRun.h"
 
+#include "backup/BackupList.h"
 #include "backup/LhaBk.h"
 #include "platform/MachineDateFormat.h"
 #include "backup/SetCode.h"

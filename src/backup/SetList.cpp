@@ -1,6 +1,5 @@
 #include "backup/SetList.h"
 
-#include "backup/BackupRun.h"
 #include "backup/SetCode.h"
 #include "backup/SetPath.h"
 #include "platform/CodePageText.h"

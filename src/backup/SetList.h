@@ -6,6 +6,23 @@
 #include <string>
 #include <vector>
 
+class QListWidget;
+
+namespace kivora {
+
+// The entries of the list of backup sets for a backup root: "Bkxxxxxx",
+// two blanks and the set's date text; sorted without regard to case, so the
+// oldest set comes first.
+std::vector<std::string> lstbackuped(const std::string& backupRoot);
+// Fills `backuped` with those entries (in that order; leave the widget's own
+// sorting off) and selects the first.
+void FillBackupSetList(QListWidget& backuped, const std::string& backupRoot);
+
+// The date text of a set whose name ends in its six-character set code.
+std::string GetBKdate(const std::string& name);
+
+} // namespace kivora
+
 namespace kivora::backup {
 
 // The date text of the set code in a name's last six characters, seen from

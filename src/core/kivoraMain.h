@@ -4,7 +4,7 @@
 // view, the tool buttons. Controls are members named as the window names
 // them (objectName too); control arrays are std::arrays whose elements are
 // named "Name(index)", as in "Fselect(3)".
-#include "backup/BackupRun.h"
+#include "backup/BackupSettings.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -153,7 +153,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // construction (kivoraMainControls.cpp, kivoraMainMenus.cpp)
+    // construction (kivoraMainControls.cpp; the menus in kivoraMain.cpp)
     void buildLeftColumn(QWidget* client);
     void buildPages(QWidget* client);
     void buildFilesPage(QFrame* page);

@@ -3,6 +3,8 @@
 #include "core/CommandLine.h"
 #include "platform/QtText.h"
 #include "platform/Twips.h"
+#include "backup/BackupList.h"
+#include "backup/SetList.h"
 #include "backup/msgform.h"
 #include "core/kivoraMain.h"
 #include "dialogs/StandardDialogs.h"

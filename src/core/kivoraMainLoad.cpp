@@ -1,4 +1,5 @@
 // The main window's load, its timers and its unload.
+#include "backup/BackupRun.h"
 #include "core/AdBanner.h"
 #include "core/CommandLine.h"
 #include "core/InstanceLock.h"

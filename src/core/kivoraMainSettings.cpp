@@ -1,6 +1,6 @@
 // LdCheck and SvCheck: the main window's choices in the settings file.
 // A stored value that a control does not take leaves the control as it was.
-#include "platform/IniValue.h"
+#include "platform/SettingNumber.h"
 #include "platform/QtText.h"
 #include "core/kivoraMain.h"
 #include "platform/AppInfo.h"
@@ -23,7 +23,7 @@ namespace {
 // 0 unchecked, 1 checked, 2 greyed; any other number is refused.
 void setCheckFromIni(QCheckBox* box, const std::string& stored)
 {
-    switch (LeadingWholeNumber(stored)) {
+    switch (SettingWholeNumber(stored)) {
     case 0: box->setCheckState(Qt::Unchecked); break;
     case 1: box->setCheckState(Qt::Checked); break;
     case 2: box->setCheckState(Qt::PartiallyChecked); break;
@@ -48,7 +48,7 @@ void setSliderFromIni(QSlider* slider, const std::string& stored)
         slider->setValue(5);
         return;
     }
-    const double value = std::nearbyint(LeadingNumber(stored) + 1); // halves to even
+    const double value = std::nearbyint(SettingNumber(stored) + 1); // halves to even
     if (value >= slider->minimum() && value <= slider->maximum())
         slider->setValue(static_cast<int>(value));
 }
@@ -87,7 +87,7 @@ void kivoraMain::LdCheck()
     if (language == kNoEntry) {
         SetLanguageSetting(1);
     } else {
-        const long long setting = LeadingWholeNumber(language);
+        const long long setting = SettingWholeNumber(language);
         if (setting >= INT_MIN && setting <= INT_MAX)
             SetLanguageSetting(static_cast<int>(setting));
     }
@@ -95,7 +95,7 @@ void kivoraMain::LdCheck()
     setCheckFromIni(Autorun, ReadIni("auto", "autorun"));
     F3enable(Autorun->checkState());
 
-    const long long tab = LeadingWholeNumber(ReadIni("auto", "tab"));
+    const long long tab = SettingWholeNumber(ReadIni("auto", "tab"));
     if (tab >= 1 && tab <= 4)
         TabStrip1->setCurrentIndex(static_cast<int>(tab) - 1);
 

@@ -188,17 +188,17 @@ private:
         }
     }
 
-    // Buttons, check boxes, frames, text boxes and the rest: the leading
-    // number of the Tag gives the caption and that of the tooltip number the
+    // Buttons, check boxes, frames, text boxes and the rest: the Val number
+    // of the Tag gives the caption and that of the tooltip number the
     // tooltip, both trimmed; 0 or less leaves them.
     void applyGeneral(QObject& control)
     {
-        const double tag = LeadingNumber(stringProperty(control, kTagProperty));
+        const double tag = ValNumber(stringProperty(control, kTagProperty));
         if (tag > 0) {
             if (auto text = textAt(tag))
                 SetCaption(control, trimBlanks(*text));
         }
-        const double tip = LeadingNumber(stringProperty(control, kToolTipNumberProperty));
+        const double tip = ValNumber(stringProperty(control, kToolTipNumberProperty));
         if (tip > 0) {
             if (auto text = textAt(tip))
                 setToolTip(control, trimBlanks(*text));

@@ -116,7 +116,7 @@ std::optional<int> ReadWholeNumber(const QString& text)
     return static_cast<int>(rounded);
 }
 
-double LeadingNumber(const QString& text)
+double ValNumber(const QString& text)
 {
     QString compact;
     compact.reserve(text.size());

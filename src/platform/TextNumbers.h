@@ -5,8 +5,10 @@
 //  - a whole number: the entire text (blanks around it allowed) is a number
 //    that converts to a 16-bit integer, a fraction rounded half to even;
 //    anything else does not read;
-//  - a leading number: the number the text begins with, blanks, tabs and
-//    line feeds skipped anywhere; 0 when it begins with no number. Never fails.
+//  - the runtime's Val reading: the number the text begins with, blanks,
+//    tabs and line feeds skipped anywhere, "&H" and "&O" numbers and
+//    exponents understood; 0 when it begins with no number. Never fails.
+// (Settings read from a file follow another rule: SettingNumber.h.)
 #include <optional>
 
 #include <QString>
@@ -14,7 +16,7 @@
 namespace kivora {
 
 std::optional<int> ReadWholeNumber(const QString& text);
-double LeadingNumber(const QString& text);
+double ValNumber(const QString& text);
 
 // The table number base + offset as the 16-bit index a text lookup takes:
 // rounded half to even, nullopt when it does not fit in 16 bits.

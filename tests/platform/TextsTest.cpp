@@ -114,7 +114,7 @@ TEST(TextNumbers, WholeNumbers)
         EXPECT_EQ(ReadWholeNumber(QString::fromUtf8(c.text)), c.number) << c.text;
 }
 
-TEST(TextNumbers, LeadingNumbers)
+TEST(TextNumbers, ValNumbers)
 {
     struct Case {
         const char* text;
@@ -126,7 +126,7 @@ TEST(TextNumbers, LeadingNumbers)
         {"1e3x", 1000}, {"12e", 12},
     };
     for (const Case& c : cases)
-        EXPECT_DOUBLE_EQ(LeadingNumber(QString::fromUtf8(c.text)), c.number) << c.text;
+        EXPECT_DOUBLE_EQ(ValNumber(QString::fromUtf8(c.text)), c.number) << c.text;
 }
 
 TEST(TextNumbers, IndexesFitSixteenBits)

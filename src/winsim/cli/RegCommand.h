@@ -9,7 +9,9 @@
 //                                 created when missing. dword DATA is decimal
 //                                 (may be negative) or 0x-hexadecimal; binary
 //                                 DATA is hex bytes, "01,02,ff" or "0102ff"
-//   reg delete KEY [VALUE]        without VALUE the key with all below it
+//   reg delete KEY [VALUE]        the value; without VALUE the key's default
+//                                 value (the key itself stays)
+//   reg delete-key KEY            the key with all below it
 //   reg create KEY                the key and any missing key above it
 //   reg export FILE KEY           REGEDIT4 text of the key and all below it
 //                                 into a host file ("-": standard output)

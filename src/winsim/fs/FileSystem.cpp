@@ -47,15 +47,17 @@ std::optional<fs::path> FileSystem::lookupChild(const fs::path& folder, const st
         if (text::equalsIgnoreCase(windowsName(entry.path()), name, codePage_))
             return entry.path();
     }
-    // Not a long name: perhaps a short one handed out before.
-    // Short names are given lazily, so a name never asked for may have none
-    // yet: give the folder's entries theirs, then compare.
+    // Not a long name: perhaps a short one. Short names are given lazily, so
+    // an entry may have none yet; it is compared with the name it would get
+    // if the folder's entries were named now, one after the other as
+    // shortNameOf names them. A lookup is a query: nothing is written.
     if (name.size() <= 12 && name.find('~') != std::string::npos) {
-        auto* self = const_cast<FileSystem*>(this);
+        const auto meta = FolderMeta::load(folder);
+        std::set<std::string> taken = takenShortNames(folder, meta);
         for (const auto& entry : fs::directory_iterator(folder, ec)) {
             if (isInternalHostName(entry.path().filename().string()) || isSymlink(entry.path()))
                 continue;
-            if (text::equalsIgnoreCase(self->shortNameOf(entry.path()), name, codePage_))
+            if (text::equalsIgnoreCase(shortNameIn(entry.path(), meta, taken), name, codePage_))
                 return entry.path();
         }
     }
@@ -225,9 +227,19 @@ std::string FileSystem::shortNameOf(const fs::path& host)
     auto entry = meta.find(key);
     if (entry && !entry->shortName.empty())
         return entry->shortName; // given meanwhile by another process
+    std::set<std::string> taken = takenShortNames(host.parent_path(), meta);
+    EntryMeta updated = entry.value_or(EntryMeta{isHostDirectory(host) ? 0u : static_cast<std::uint32_t>(kArchive), {}});
+    updated.shortName = shortNameIn(host, meta, taken);
+    meta.set(key, updated);
+    meta.save();
+    return updated.shortName;
+}
+
+std::set<std::string> FileSystem::takenShortNames(const fs::path& folder, const FolderMeta& meta) const
+{
     std::set<std::string> taken;
     std::error_code ec;
-    for (const auto& sibling : fs::directory_iterator(host.parent_path(), ec)) {
+    for (const auto& sibling : fs::directory_iterator(folder, ec)) {
         auto name = windowsName(sibling.path());
         if (fitsEightDotThree(name, codePage_))
             taken.insert(text::toUpper(name, codePage_));
@@ -235,11 +247,19 @@ std::string FileSystem::shortNameOf(const fs::path& host)
     for (const auto& [name, e] : meta.entries())
         if (!e.shortName.empty())
             taken.insert(text::toUpper(e.shortName, codePage_));
-    EntryMeta updated = entry.value_or(EntryMeta{isHostDirectory(host) ? 0u : static_cast<std::uint32_t>(kArchive), {}});
-    updated.shortName = makeShortName(longName, codePage_, [&](const std::string& c) { return taken.count(c) > 0; });
-    meta.set(key, updated);
-    meta.save();
-    return updated.shortName;
+    return taken;
+}
+
+std::string FileSystem::shortNameIn(const fs::path& host, const FolderMeta& meta, std::set<std::string>& taken) const
+{
+    const std::string longName = windowsName(host);
+    if (fitsEightDotThree(longName, codePage_))
+        return text::toUpper(longName, codePage_);
+    if (auto entry = meta.find(host.filename().string()); entry && !entry->shortName.empty())
+        return entry->shortName;
+    std::string given = makeShortName(longName, codePage_, [&](const std::string& c) { return taken.count(c) > 0; });
+    taken.insert(text::toUpper(given, codePage_));
+    return given;
 }
 
 std::string FileSystem::shortPath(std::string_view winPath)

@@ -12,11 +12,14 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace winsim {
+
+class FolderMeta;
 
 struct FindData {
     std::string name;       // long name, bytes in the code page
@@ -88,7 +91,14 @@ private:
     std::string hostName(const std::string& windowsName) const;
     std::uint32_t readAttributes(const std::filesystem::path& host) const;
     bool writeAttributes(const std::filesystem::path& host, std::uint32_t attributes);
+    // The entry's short name, given (and kept) now when it has none yet.
     std::string shortNameOf(const std::filesystem::path& host);
+    // The 8.3 names a folder's entries hold now (in upper case).
+    std::set<std::string> takenShortNames(const std::filesystem::path& folder, const FolderMeta& meta) const;
+    // The entry's short name: its own 8.3 name, the one it was given, or the
+    // next free one, which is then counted in `taken` (nothing is written).
+    std::string shortNameIn(const std::filesystem::path& host, const FolderMeta& meta,
+                            std::set<std::string>& taken) const;
     void forgetMeta(const std::filesystem::path& host);
     void moveMeta(const std::filesystem::path& from, const std::filesystem::path& to);
     WinError removeTree(const std::filesystem::path& host);

@@ -92,6 +92,32 @@ long Registry::refresh(Hive& hive)
     return result;
 }
 
+template <typename EditTrees>
+long Registry::change(const std::vector<Hive*>& hives, EditTrees edit)
+{
+    io::FileLock lock(lockFile());
+    if (!lock.held()) {
+        problem_ = "the registry's lock cannot be taken";
+        return ERROR_REGISTRY_IO_FAILED;
+    }
+    for (Hive* hive : hives)
+        if (long result = refresh(*hive); result != ERROR_SUCCESS)
+            return result;
+    const Edit done = edit();
+    if (done.status != ERROR_SUCCESS || !done.changed)
+        return done.status;
+    // A hive that cannot be written stays as it was; the others are written.
+    long result = ERROR_SUCCESS;
+    for (Hive* hive : hives) {
+        const long saved = hive->save();
+        if (saved != ERROR_SUCCESS && result == ERROR_SUCCESS) {
+            result = saved;
+            problem_ = hive->problem();
+        }
+    }
+    return result;
+}
+
 long Registry::loadKey(std::string_view key, KeyNode*& node, Location& where)
 {
     node = nullptr;
@@ -122,14 +148,11 @@ long Registry::createKey(std::string_view key)
     for (const std::string& name : where.below)
         if (!isStorableName(name, layout_.codePage()))
             return ERROR_INVALID_PARAMETER;
-    io::FileLock lock(lockFile());
-    if (!lock.held())
-        return ERROR_REGISTRY_IO_FAILED;
-    if (long result = refresh(*where.hive); result != ERROR_SUCCESS)
-        return result;
-    bool created = false;
-    makeKey(where.hive->root(), where.below, &created);
-    return created ? where.hive->save() : ERROR_SUCCESS;
+    return change({where.hive}, [&] {
+        bool created = false;
+        makeKey(where.hive->root(), where.below, &created);
+        return Edit{ERROR_SUCCESS, created};
+    });
 }
 
 long Registry::deleteKey(std::string_view key, bool withSubKeys)
@@ -139,20 +162,17 @@ long Registry::deleteKey(std::string_view key, bool withSubKeys)
         return ERROR_FILE_NOT_FOUND;
     if (!where.hive || where.below.empty())
         return openKey(key) == ERROR_SUCCESS ? ERROR_ACCESS_DENIED : ERROR_FILE_NOT_FOUND;
-    io::FileLock lock(lockFile());
-    if (!lock.held())
-        return ERROR_REGISTRY_IO_FAILED;
-    if (long result = refresh(*where.hive); result != ERROR_SUCCESS)
-        return result;
-    std::vector<std::string> parentNames(where.below.begin(), where.below.end() - 1);
-    KeyNode* parent = findKey(where.hive->root(), parentNames);
-    KeyNode* node = parent ? parent->child(where.below.back()) : nullptr;
-    if (!node)
-        return ERROR_FILE_NOT_FOUND;
-    if (node->childCount() > 0 && !withSubKeys)
-        return ERROR_ACCESS_DENIED;
-    parent->removeChild(where.below.back());
-    return where.hive->save();
+    return change({where.hive}, [&] {
+        std::vector<std::string> parentNames(where.below.begin(), where.below.end() - 1);
+        KeyNode* parent = findKey(where.hive->root(), parentNames);
+        KeyNode* node = parent ? parent->child(where.below.back()) : nullptr;
+        if (!node)
+            return Edit{ERROR_FILE_NOT_FOUND, false};
+        if (node->childCount() > 0 && !withSubKeys)
+            return Edit{ERROR_ACCESS_DENIED, false};
+        parent->removeChild(where.below.back());
+        return Edit{};
+    });
 }
 
 long Registry::queryValue(std::string_view key, std::string_view name, RegValue* value)
@@ -178,16 +198,13 @@ long Registry::setValue(std::string_view key, std::string_view name, std::uint32
         return ERROR_FILE_NOT_FOUND;
     if (!where.hive)
         return virtualSubKeys(where.names).empty() ? ERROR_FILE_NOT_FOUND : ERROR_ACCESS_DENIED;
-    io::FileLock lock(lockFile());
-    if (!lock.held())
-        return ERROR_REGISTRY_IO_FAILED;
-    if (long result = refresh(*where.hive); result != ERROR_SUCCESS)
-        return result;
-    KeyNode* node = findKey(where.hive->root(), where.below);
-    if (!node)
-        return ERROR_FILE_NOT_FOUND;
-    node->setValue(name, type, data);
-    return where.hive->save();
+    return change({where.hive}, [&] {
+        KeyNode* node = findKey(where.hive->root(), where.below);
+        if (!node)
+            return Edit{ERROR_FILE_NOT_FOUND, false};
+        node->setValue(name, type, data);
+        return Edit{};
+    });
 }
 
 long Registry::deleteValue(std::string_view key, std::string_view name)
@@ -197,15 +214,12 @@ long Registry::deleteValue(std::string_view key, std::string_view name)
         return ERROR_FILE_NOT_FOUND;
     if (!where.hive)
         return ERROR_FILE_NOT_FOUND;
-    io::FileLock lock(lockFile());
-    if (!lock.held())
-        return ERROR_REGISTRY_IO_FAILED;
-    if (long result = refresh(*where.hive); result != ERROR_SUCCESS)
-        return result;
-    KeyNode* node = findKey(where.hive->root(), where.below);
-    if (!node || !node->removeValue(name))
-        return ERROR_FILE_NOT_FOUND;
-    return where.hive->save();
+    return change({where.hive}, [&] {
+        KeyNode* node = findKey(where.hive->root(), where.below);
+        if (!node || !node->removeValue(name))
+            return Edit{ERROR_FILE_NOT_FOUND, false};
+        return Edit{};
+    });
 }
 
 long Registry::subKeys(std::string_view key, std::vector<std::string>* names)
@@ -365,47 +379,34 @@ long Registry::importText(std::string_view text, std::string* problem)
         steps.push_back({&edit, currentHive, currentKey});
     }
 
-    io::FileLock lock(lockFile());
-    if (!lock.held())
-        return ERROR_REGISTRY_IO_FAILED;
-    for (Hive* hive : touched)
-        if (long result = refresh(*hive); result != ERROR_SUCCESS) {
-            if (problem)
-                *problem = problem_;
-            return result;
+    const long result = change(std::vector<Hive*>(touched.begin(), touched.end()), [&] {
+        KeyNode* current = nullptr;
+        for (const Step& step : steps) {
+            switch (step.edit->kind) {
+            case reg::RegEdit::Kind::OpenKey:
+                current = step.hive ? &makeKey(step.hive->root(), step.below) : nullptr;
+                break;
+            case reg::RegEdit::Kind::DeleteKey: {
+                current = nullptr;
+                std::vector<std::string> parentNames(step.below.begin(), step.below.end() - 1);
+                if (KeyNode* parent = findKey(step.hive->root(), parentNames))
+                    parent->removeChild(step.below.back());
+                break;
+            }
+            case reg::RegEdit::Kind::SetValue:
+                if (current)
+                    current->setValue(step.edit->value.name, step.edit->value.type, step.edit->value.data);
+                break;
+            case reg::RegEdit::Kind::DeleteValue:
+                if (current)
+                    current->removeValue(step.edit->value.name);
+                break;
+            }
         }
-    KeyNode* current = nullptr;
-    for (const Step& step : steps) {
-        switch (step.edit->kind) {
-        case reg::RegEdit::Kind::OpenKey:
-            current = step.hive ? &makeKey(step.hive->root(), step.below) : nullptr;
-            break;
-        case reg::RegEdit::Kind::DeleteKey: {
-            current = nullptr;
-            std::vector<std::string> parentNames(step.below.begin(), step.below.end() - 1);
-            if (KeyNode* parent = findKey(step.hive->root(), parentNames))
-                parent->removeChild(step.below.back());
-            break;
-        }
-        case reg::RegEdit::Kind::SetValue:
-            if (current)
-                current->setValue(step.edit->value.name, step.edit->value.type, step.edit->value.data);
-            break;
-        case reg::RegEdit::Kind::DeleteValue:
-            if (current)
-                current->removeValue(step.edit->value.name);
-            break;
-        }
-    }
-    long result = ERROR_SUCCESS;
-    for (Hive* hive : touched) {
-        const long saved = hive->save();
-        if (saved != ERROR_SUCCESS && result == ERROR_SUCCESS) {
-            result = saved;
-            if (problem)
-                *problem = hive->problem();
-        }
-    }
+        return Edit{};
+    });
+    if (result != ERROR_SUCCESS && problem)
+        *problem = problem_;
     return result;
 }
 

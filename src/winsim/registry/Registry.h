@@ -73,6 +73,15 @@ private:
     bool locate(std::string_view key, Location& where) const;
     long loadKey(std::string_view key, KeyNode*& node, Location& where);
     long refresh(reg::Hive& hive);
+    // One change: under the lock of all the machine's processes the hives
+    // are read afresh, `edit` changes their trees and says how it went, and
+    // the hives are written whole when it changed something.
+    struct Edit {
+        long status = 0; // ERROR_SUCCESS, or why nothing was changed
+        bool changed = true;
+    };
+    template <typename EditTrees>
+    long change(const std::vector<reg::Hive*>& hives, EditTrees edit);
     std::vector<std::string> virtualSubKeys(const std::vector<std::string>& names) const;
     long exportVirtual(const std::vector<std::string>& names, const std::string& shown, std::string& out);
     long storedNames(const Location& where, std::vector<std::string>& names);

@@ -82,6 +82,9 @@ TEST(SetBklist, PrivateFilesFromTheSettingsFile)
         {"2", {all[0]}}, // the missing file is left out without a message
         {" 4", all},     // leading blanks are skipped
         {"4 files", all},
+        {"\t4", all},    // as every setting reads: tabs skipped,
+        {"2.7", {all[0], all[1]}}, // a fraction rounded,
+        {"2.5", {all[0]}},         // halves to the even neighbour
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.count ? row.count : "(no key)");

@@ -1,6 +1,7 @@
 // The list of backup sets and its pop-up menu (Open, Restor, Del), and the
 // completion message window.
 #include "BackupMachine.h"
+#include "backup/SetList.h"
 #include "backup/msgform.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
 // The command line is searched for texts, never split into words; and how
 // a stored setting reads as a number.
 #include "core/CommandLine.h"
-#include "platform/IniValue.h"
+#include "platform/SettingNumber.h"
 #include "winsim/TestMachine.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +36,7 @@ TEST(CommandLineTest, SwitchesFoundAsTexts)
     }
 }
 
-TEST(IniValueTest, LeadingNumberOfAStoredText)
+TEST(SettingNumberTest, NumberOfAStoredText)
 {
     struct Case {
         const char* text;
@@ -46,10 +46,11 @@ TEST(IniValueTest, LeadingNumberOfAStoredText)
     const Case cases[] = {
         {"5", 5, 5},       {"  12abc", 12, 12}, {"no ent", 0, 0},  {"", 0, 0},    {"-3", -3, -3},
         {"2.5", 2.5, 2},   {"3.5", 3.5, 4},     {".5", 0.5, 0},    {"abc 7", 0, 0}, {"+4", 4, 4},
+        {"\t3", 3, 3},    {"2.7", 2.7, 3},     {" \t-1.5x", -1.5, -2},
     };
     for (const auto& c : cases) {
-        EXPECT_DOUBLE_EQ(LeadingNumber(c.text), c.number) << c.text;
-        EXPECT_EQ(LeadingWholeNumber(c.text), c.whole) << c.text;
+        EXPECT_DOUBLE_EQ(SettingNumber(c.text), c.number) << c.text;
+        EXPECT_EQ(SettingWholeNumber(c.text), c.whole) << c.text;
     }
 }
 

@@ -89,6 +89,22 @@ TEST_F(FileSystemTest, ShortNamesAreStableAndWorkAsPaths)
     EXPECT_EQ(files().shortPath("C:\\Program Files\\missing.txt"), "");
 }
 
+// Resolving a short name that was never handed out finds the entry it
+// would name, and writes nothing; asking for the short path gives it.
+TEST_F(FileSystemTest, ShortNameLookupsWriteNothing)
+{
+    ASSERT_EQ(files().createDirectory("C:\\My Long Folder"), ERROR_SUCCESS);
+    ASSERT_EQ(files().writeFile("C:\\My Long Folder\\a.txt", "a"), ERROR_SUCCESS);
+    const auto meta = machine.drive() / ".winsim:meta";
+    const auto before = io::readFile(meta);
+    EXPECT_EQ(files().hostPath("C:\\MYLONG~1\\a.txt"), machine.drive() / "My Long Folder" / "a.txt");
+    EXPECT_EQ(files().readFile("C:\\mylong~1\\A.TXT"), "a");
+    EXPECT_EQ(io::readFile(meta), before) << "a query wrote the side file";
+    EXPECT_FALSE(std::filesystem::exists(machine.drive() / "My Long Folder" / ".winsim:meta"));
+    EXPECT_EQ(files().shortPath("C:\\My Long Folder"), "C:\\MYLONG~1");
+    EXPECT_NE(io::readFile(meta), before) << "the name is given, and kept, when it is asked for";
+}
+
 TEST_F(FileSystemTest, CopyCarriesAttributesAndRefusesReadOnlyTargets)
 {
     ASSERT_EQ(files().createDirectory("C:\\BK"), ERROR_SUCCESS);

@@ -1,4 +1,4 @@
-#include "platform/IniValue.h"
+#include "platform/SettingNumber.h"
 
 #include <cctype>
 #include <cfenv>
@@ -7,7 +7,7 @@
 
 namespace kivora {
 
-double LeadingNumber(std::string_view text)
+double SettingNumber(std::string_view text)
 {
     std::size_t pos = 0;
     while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t'))
@@ -36,9 +36,9 @@ double LeadingNumber(std::string_view text)
     }
 }
 
-long long LeadingWholeNumber(std::string_view text)
+long long SettingWholeNumber(std::string_view text)
 {
-    const double value = LeadingNumber(text);
+    const double value = SettingNumber(text);
     if (!(std::fabs(value) < 9.0e18))
         return 0;
     // The default rounding mode rounds halves to the even neighbour.
