@@ -172,6 +172,36 @@ TEST(KeyTreeTest, SubKeysComeOutInTheOrderOfTheirUpperCasedBytes)
     }
 }
 
+// Lists and indexes larger than a block of the tree's memory get blocks of
+// their own, a list read in bulk grows where it stands, and one added to
+// afterwards moves: every value must still be there, in its place.
+TEST(KeyTreeTest, ListsLargerThanABlockKeepEveryValueInItsPlace)
+{
+    constexpr int kCount = 300000;
+    KeyTree tree("Top", 932, std::size_t(4) << 20);
+    KeyNode& big = tree.root().childOrNew("Big");
+    KeyNode& other = tree.root().childOrNew("Other");
+    for (int i = 0; i < kCount; ++i) {
+        big.appendLoadedValue("v" + std::to_string(i), REG_DWORD, le32(static_cast<std::uint32_t>(i)));
+        if (i % 1000 == 0)
+            other.childOrNew("k" + std::to_string(i)); // arrays cut in between
+    }
+    big.settleValues();
+    for (int i = 0; i < 1000; ++i)
+        big.setValue("w" + std::to_string(i), REG_SZ, sz("after"));
+    big.setValue("V7", REG_SZ, sz("seven"));
+    ASSERT_EQ(big.valueCount(), std::size_t(kCount + 1000));
+    for (int i : {0, 1, 7, kCount / 2, kCount - 1}) {
+        const StoredValue* v = big.storedValues()[static_cast<std::size_t>(i)];
+        EXPECT_EQ(v->name(), "v" + std::to_string(i));
+        EXPECT_EQ(big.value("V" + std::to_string(i)), v);
+    }
+    EXPECT_EQ(big.value("v7")->data(), sz("seven"));
+    EXPECT_EQ(big.storedValues().back()->name(), "w999");
+    EXPECT_EQ(other.childCount(), std::size_t(kCount / 1000));
+    EXPECT_LT(tree.namesLookedAt(), 4u * (kCount + 2000));
+}
+
 class HiveLoadTest : public ::testing::Test {
 protected:
     Facts facts = Facts::forKind("win98", "ja");
