@@ -46,14 +46,20 @@ void LetEventsRun() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 void WaitWithEvents(int milliseconds)
 {
     LetEventsRun();
+    WaitRealTime(ScaledInterval(milliseconds));
+    LetEventsRun();
+}
+
+void WaitRealTime(int milliseconds)
+{
     QElapsedTimer clock;
     clock.start();
-    const int wait = ScaledInterval(milliseconds);
-    while (clock.elapsed() < wait) {
+    do {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(static_cast<unsigned long>(std::min<qint64>(10, wait - clock.elapsed() > 0 ? wait - clock.elapsed() : 1)));
-    }
-    LetEventsRun();
+        const qint64 left = milliseconds - clock.elapsed();
+        if (left > 0)
+            QThread::msleep(static_cast<unsigned long>(std::min<qint64>(10, left)));
+    } while (clock.elapsed() < milliseconds);
 }
 
 } // namespace kivora

@@ -21,4 +21,9 @@ void ArmTimer(QTimer& timer, int milliseconds);
 void WaitWithEvents(int milliseconds);
 void LetEventsRun();
 
+// Lets events run while `milliseconds` of real time pass, unscaled: for
+// waits on what runs outside the program (another program's process),
+// which a test's time scale does not speed up.
+void WaitRealTime(int milliseconds);
+
 } // namespace kivora
