@@ -1,6 +1,7 @@
 #include "backup/BackupRun.h"
 
 #include "backup/BackupList.h"
+#include "backup/DoBackupNT.h"
 #include "backup/LhaBk.h"
 #include "platform/MachineDateFormat.h"
 #include "backup/SetCode.h"
@@ -47,7 +48,7 @@ private:
 std::vector<std::string> catalogueTexts()
 {
     std::vector<std::string> texts;
-    for (int number = 3001; number <= 3004; ++number)
+    for (int number = 3001; number <= 3005; ++number)
         texts.push_back(LoadTextBytes(number + LanguageOffset()));
     return texts;
 }
@@ -59,6 +60,8 @@ enum Message : int {
     kNoSetFolder = 3012,
     kNotPacked = 3013,
     kNotDeleted = 3014,
+    kRepairToolNotStarted = 3016,
+    kRepairToolNotEnded = 3017,
 };
 
 // A problem is never told without words: English when the language has no text.
@@ -85,6 +88,14 @@ QString notSavedMessage(const std::vector<std::string>& paths, bool listsWritten
     if (!listsWritten)
         parts << message(kListsNotWritten);
     return parts.join(u'\n');
+}
+
+// Why the repair files were not saved, when the repair tool did not do its work.
+QString repairMessage(backup::RepairRefresh repair)
+{
+    if (repair == backup::RepairRefresh::NotStarted)
+        return message(kRepairToolNotStarted);
+    return message(kRepairToolNotEnded).arg(backup::RepairToolTimeLimit() / 1000.0);
 }
 
 // A folder of that name, hidden and system ones included; a file of the
@@ -143,14 +154,24 @@ BackupResult RunBackup(const BackupSettings& settings, BackupRunView& view)
     result.setMade = true;
 
     backup::SetWriteContext context{now, MachineDateFormats(), catalogueTexts()};
+    // On Windows NT the repair tool refreshes the repair folder first, and
+    // the list is made again after it, so that the set holds what it wrote.
+    backup::RepairRefresh repair = backup::RepairRefresh::NotAsked;
+    auto writeSet = [&](const std::string& folder) {
+        if (!IsWindowsNT())
+            return backup::DoBackup(folder, backupList, context);
+        auto nt = backup::DoBackupNT(folder, settings.repairFiles, [&] { return SetBklist(settings); }, context);
+        repair = nt.repair;
+        return nt.written;
+    };
     backup::SetWriteResult written;
     bool packFailed = false;
     if (settings.compress) {
-        const backup::LhaBkResult packed = backup::LhaBk(result.setPath, backupList, context);
+        const backup::LhaBkResult packed = backup::LhaBk(result.setPath, context, writeSet);
         written = packed.written;
         packFailed = !packed.packed;
     } else {
-        written = backup::DoBackup(result.setPath, backupList, context);
+        written = writeSet(result.setPath);
     }
     result.notSaved = written.notSaved;
     result.allSaved = written.complete();
@@ -160,6 +181,8 @@ BackupResult RunBackup(const BackupSettings& settings, BackupRunView& view)
         backup::DelBkFile(settings.backupRoot, settings.reserveCount, winapi::Now(), setName);
 
     winapi::MessageBeep(0);
+    if (repair == backup::RepairRefresh::NotStarted || repair == backup::RepairRefresh::TimedOut)
+        view.showProblem(repairMessage(repair));
     if (!result.allSaved)
         view.showProblem(notSavedMessage(written.notSaved, written.listsWritten));
     if (packFailed)

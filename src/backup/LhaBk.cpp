@@ -11,13 +11,19 @@ namespace kivora::backup {
 LhaBkResult LhaBk(const std::string& setPath, const std::vector<std::string>& backupList,
                   const SetWriteContext& context)
 {
+    return LhaBk(setPath, context, [&](const std::string& folder) { return DoBackup(folder, backupList, context); });
+}
+
+LhaBkResult LhaBk(const std::string& setPath, const SetWriteContext& context,
+                  const std::function<SetWriteResult(const std::string& folder)>& writeSet)
+{
     LhaBkResult result;
     const std::string catalogue = "\\" + CatalogueName(context.now);
     const std::string temporaryFolder = setPath + "\\BKLZH";
     if (!winapi::FileExists(temporaryFolder))
         winapi::CreateDirectoryA(temporaryFolder.c_str(), nullptr);
 
-    result.written = DoBackup(temporaryFolder, backupList, context);
+    result.written = writeSet(temporaryFolder);
 
     // The catalogue stays readable beside the archive.
     winapi::CopyFileA((temporaryFolder + catalogue).c_str(), (setPath + catalogue).c_str(), 0);

@@ -6,6 +6,7 @@
 // yymmdd.txt and Kivorasfx.exe.
 #include "backup/SetWriter.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,5 +21,9 @@ struct LhaBkResult {
 // BKLZH (with RESTOR.BAT) and `packed` is false, so the caller can say so.
 LhaBkResult LhaBk(const std::string& setPath, const std::vector<std::string>& backupList,
                   const SetWriteContext& context);
+// The same with the copying phase given: `writeSet` writes a set into the
+// folder it is handed (on Windows NT, the NT form with its repair files).
+LhaBkResult LhaBk(const std::string& setPath, const SetWriteContext& context,
+                  const std::function<SetWriteResult(const std::string& folder)>& writeSet);
 
 } // namespace kivora::backup

@@ -35,6 +35,13 @@ std::vector<std::string> CatalogueHeader(const std::string& madeAt, const std::v
     };
 }
 
+std::vector<std::string> CatalogueHeaderNT(const std::string& madeAt, const std::vector<std::string>& texts)
+{
+    auto lines = CatalogueHeader(madeAt, texts);
+    lines.insert(lines.begin() + 5, "**  " + (texts.size() > 4 ? texts[4] : std::string()));
+    return lines;
+}
+
 std::vector<std::string> RestoreLines(const std::string& fullPath, const std::string& copyName)
 {
     return {"ATTRIB -r -s -h " + fullPath, "COPY " + copyName + " " + fullPath};

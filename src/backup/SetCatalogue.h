@@ -18,6 +18,9 @@ std::string CatalogueName(std::time_t machineTime);
 // Lines 1 to 7. `madeAt` is the general date text of the run; `texts` are
 // the string table's texts 3001 to 3004 in the language of the run.
 std::vector<std::string> CatalogueHeader(const std::string& madeAt, const std::vector<std::string>& texts);
+// The Windows NT form: lines 1 to 8, with "**  " and text 3005 (texts[4],
+// where the repair files are and what they serve for) as line 6.
+std::vector<std::string> CatalogueHeaderNT(const std::string& madeAt, const std::vector<std::string>& texts);
 
 // The two RESTOR.BAT lines of one saved file: clear its attributes, copy
 // the set's copy (named without a folder) back to its full path.

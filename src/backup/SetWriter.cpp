@@ -53,15 +53,21 @@ void SetBeforeCopyHook(std::function<void(const std::string&)> hook) { beforeCop
 SetWriteResult DoBackup(const std::string& setPath, const std::vector<std::string>& backupList,
                         const SetWriteContext& context)
 {
-    // On Windows NT the run refreshes the repair information first and keeps
-    // the repair files in a sub-folder; that form comes with the NT run. Until
-    // then an NT set is written in the form below.
+    return WriteSet(setPath, backupList, context,
+                    CatalogueHeader(GeneralDateText(context.now, context.formats), context.texts),
+                    [](const std::string&, const std::string& name) { return name; });
+}
+
+SetWriteResult WriteSet(const std::string& setPath, const std::vector<std::string>& backupList,
+                        const SetWriteContext& context, const std::vector<std::string>& catalogueHeader,
+                        const CopyPlace& placeOf, const std::vector<std::string>& alsoNotSaved)
+{
     SetWriteResult result;
+    result.notSaved = alsoNotSaved;
     const std::string cataloguePath = setPath + "\\" + CatalogueName(context.now);
     const std::string batchPath = setPath + "\\" + kRestoreBatchName;
 
-    std::vector<std::string> catalogue =
-        CatalogueHeader(GeneralDateText(context.now, context.formats), context.texts);
+    std::vector<std::string> catalogue = catalogueHeader;
     std::vector<std::string> batch;
     // Both files are replaced at the start, so a run that stops half-way
     // leaves no catalogue of an older run beside the new copies.
@@ -72,14 +78,14 @@ SetWriteResult DoBackup(const std::string& setPath, const std::vector<std::strin
         const auto found = winapi::FindFiles(path, kHiddenSystem);
         if (found.empty())
             continue;
-        const std::string& name = found.front().name;
-        if (!copyIntoSet(path, setPath + "\\" + name)) {
+        const std::string copy = placeOf(path, found.front().name);
+        if (!copyIntoSet(path, setPath + "\\" + copy)) {
             result.notSaved.push_back(path);
             continue;
         }
         result.saved.push_back(path);
         catalogue.push_back(path);
-        for (auto& line : RestoreLines(path, name))
+        for (auto& line : RestoreLines(path, copy))
             batch.push_back(std::move(line));
     }
 

@@ -14,7 +14,7 @@ namespace kivora::backup {
 struct SetWriteContext {
     std::time_t now = 0;              // the run's minute on the machine's clock
     DateFormats formats;              // for the catalogue's date line
-    std::vector<std::string> texts;   // the catalogue's texts 3001 to 3004
+    std::vector<std::string> texts;   // the catalogue's texts 3001 to 3005
 };
 
 struct SetWriteResult {
@@ -30,6 +30,18 @@ struct SetWriteResult {
 // its attributes back and stays out of the catalogue and RESTOR.BAT.
 SetWriteResult DoBackup(const std::string& setPath, const std::vector<std::string>& backupList,
                         const SetWriteContext& context);
+
+// Where a file's copy goes inside the set, given its full path and its
+// name: the name itself, or a sub-folder and the name ("repair\system._").
+using CopyPlace = std::function<std::string(const std::string& fullPath, const std::string& name)>;
+
+// DoBackup with the catalogue's header lines and the places of the copies
+// given: the form both the Windows 95/98 and the Windows NT sets share.
+// `alsoNotSaved` are files the caller already knows were not saved; they
+// keep "backup"/"last" from being written.
+SetWriteResult WriteSet(const std::string& setPath, const std::vector<std::string>& backupList,
+                        const SetWriteContext& context, const std::vector<std::string>& catalogueHeader,
+                        const CopyPlace& placeOf, const std::vector<std::string>& alsoNotSaved = {});
 
 // Test seam: called with each live file's path just before its copy starts,
 // so that a test can arm winsim's write fault for exactly that copy.
