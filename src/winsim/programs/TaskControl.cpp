@@ -54,24 +54,24 @@ std::optional<TaskRecord> findTask(const Machine& machine, TaskId id)
 bool activateWindow(const Machine& machine, WindowHandle window)
 {
     bool done = false;
-    TaskStore(machine).update([&](TaskTable& table) { return done = table.activate(window); });
-    return done;
+    const bool written = TaskStore(machine).update([&](TaskTable& table) { return done = table.activate(window); });
+    return done && written;
 }
 
 bool activateTask(const Machine& machine, TaskId task)
 {
     bool done = false;
-    TaskStore(machine).update([&](TaskTable& table) {
+    const bool written = TaskStore(machine).update([&](TaskTable& table) {
         auto main = table.mainWindowOf(task);
         return done = main && table.activate(*main);
     });
-    return done;
+    return done && written;
 }
 
 std::optional<WindowHandle> activateTitle(const Machine& machine, std::string_view title, TaskId task)
 {
     std::optional<WindowHandle> found;
-    TaskStore(machine).update([&](TaskTable& table) {
+    const bool written = TaskStore(machine).update([&](TaskTable& table) {
         for (const auto& w : table.windows()) {
             if (w.title == title && (task == 0 || w.task == task) && table.canActivate(w.handle)) {
                 found = w.handle;
@@ -80,13 +80,13 @@ std::optional<WindowHandle> activateTitle(const Machine& machine, std::string_vi
         }
         return false;
     });
-    return found;
+    return written ? found : std::nullopt;
 }
 
 TaskId typeKeys(const Machine& machine, std::string_view keys)
 {
     TaskId to = 0;
-    TaskStore(machine).update([&](TaskTable& table) {
+    const bool written = TaskStore(machine).update([&](TaskTable& table) {
         const WindowRecord* front = table.window(table.foreground());
         TaskRecord* task = front ? table.task(front->task) : nullptr;
         if (!task || task->ended)
@@ -96,7 +96,7 @@ TaskId typeKeys(const Machine& machine, std::string_view keys)
         to = task->id;
         return true;
     });
-    return to;
+    return written ? to : 0;
 }
 
 bool waitForTask(const Machine& machine, TaskId task, std::chrono::milliseconds limit)

@@ -1,9 +1,11 @@
 #include "winsim/programs/TaskLauncher.h"
 
+#include "winsim/io/HostCalls.h"
 #include "winsim/machine/Machine.h"
 #include "winsim/programs/TaskStore.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -113,13 +115,13 @@ std::optional<TaskRecord> launchTask(Machine& machine, TaskRecord task, std::str
     std::optional<TaskRecord> started;
     // The table stays locked until the record is complete, so the task's
     // process (which reads its record first) and everybody else see it whole.
-    store.update([&](TaskTable& table) {
+    const bool written = store.update([&](TaskTable& table) {
         TaskRecord& record = table.addTask(task);
         int alive = store.holdAlive(record.id);
         // Descriptor 3 must be a copy, so that it loses close-on-exec.
         if (alive >= 0 && alive <= kAliveDescriptor) {
             const int moved = ::fcntl(alive, F_DUPFD_CLOEXEC, kAliveDescriptor + 1);
-            ::close(alive);
+            io::hostCalls().close(alive);
             alive = moved;
         }
         if (alive < 0) {
@@ -127,14 +129,25 @@ std::optional<TaskRecord> launchTask(Machine& machine, TaskRecord task, std::str
             return false;
         }
         record.pid = spawnTaskHost(host, machine.folder(), record.id, alive, &reason);
-        ::close(alive);
+        io::hostCalls().close(alive);
         if (record.pid <= 0) {
-            ::unlink(store.aliveFile(record.id).c_str());
+            io::hostCalls().unlink(store.aliveFile(record.id).c_str());
             return false;
         }
         started = record;
         return true;
     });
+    if (started && !written) {
+        // Nobody would know of the task: it must not run unknown. (Without
+        // its record it ends by itself anyway, once it has looked.)
+        if (store.alive(started->id)) {
+            ::kill(static_cast<pid_t>(started->pid), SIGKILL);
+            ::kill(-static_cast<pid_t>(started->pid), SIGKILL);
+        }
+        io::hostCalls().unlink(store.aliveFile(started->id).c_str());
+        reason = "cannot write the task table";
+        started.reset();
+    }
     if (!started && error)
         *error = reason;
     return started;

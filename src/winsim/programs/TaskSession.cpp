@@ -40,7 +40,8 @@ std::optional<std::chrono::seconds> lifetimeLimit()
 void requestTaskEnd() { endSignalled = true; }
 
 TaskSession::TaskSession(Machine& machine, TaskRecord self)
-    : machine_(machine), self_(std::move(self)), lastActivity_(std::chrono::steady_clock::now())
+    : machine_(machine), self_(std::move(self)), started_(std::chrono::steady_clock::now()),
+      lastActivity_(started_)
 {
 }
 
@@ -111,8 +112,7 @@ bool TaskSession::endRequested()
     if (!std::filesystem::is_directory(machine_.stateFolder(), ec))
         return ending_ = true; // the machine was removed
     static const auto limit = lifetimeLimit();
-    static const auto started = std::chrono::steady_clock::now();
-    if (limit && std::chrono::steady_clock::now() - started > *limit)
+    if (limit && std::chrono::steady_clock::now() - started_ > *limit)
         return ending_ = true;
     return false;
 }

@@ -51,6 +51,7 @@ private:
     std::string pending_; // keys taken from the table and not yet handed out
     bool firstWindow_ = true;
     bool ending_ = false;
+    std::chrono::steady_clock::time_point started_;
     std::chrono::steady_clock::time_point lastActivity_;
 };
 

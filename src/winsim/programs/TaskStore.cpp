@@ -72,16 +72,21 @@ TaskTable TaskStore::read() const
     return table;
 }
 
-void TaskStore::update(const std::function<bool(TaskTable&)>& change) const
+bool TaskStore::update(const std::function<bool(TaskTable&)>& change) const
 {
     io::FileLock lock(lockFile());
+    // Something other than a file in the table's place can be neither read
+    // nor replaced: nothing is done then.
+    std::error_code ec;
+    if (std::filesystem::exists(tableFile(), ec) && !std::filesystem::is_regular_file(tableFile(), ec))
+        return false;
     auto table = TaskTable::parse(io::readFile(tableFile()).value_or(""));
     bool changed = sweep(table);
     changed = change(table) || changed;
-    if (changed) {
-        table.forgetEndedTasks(kEndedTasksKept);
-        io::writeFileAtomically(tableFile(), table.serialize());
-    }
+    if (!changed)
+        return true;
+    table.forgetEndedTasks(kEndedTasksKept);
+    return io::writeFileAtomically(tableFile(), table.serialize());
 }
 
 } // namespace winsim

@@ -26,8 +26,9 @@ public:
     // The table as it stands now, swept.
     TaskTable read() const;
     // Reads the table (swept), lets `change` edit it and writes it back
-    // when `change` returns true; all under the task lock.
-    void update(const std::function<bool(TaskTable&)>& change) const;
+    // when `change` returns true; all under the task lock. False when the
+    // table had to be written and could not be.
+    bool update(const std::function<bool(TaskTable&)>& change) const;
 
     // The lock file a task's process holds while it lives.
     std::filesystem::path aliveFile(TaskId id) const;

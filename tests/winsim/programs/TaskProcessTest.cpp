@@ -5,6 +5,7 @@
 #include "winsim/ToolRun.h"
 #include "winsim/api/Files.h"
 #include "winsim/api/Processes.h"
+#include "winsim/io/HostFile.h"
 #include "winsim/programs/TaskControl.h"
 #include "winsim/programs/Tasks.h"
 #include "winsim/text/CodePage.h"
@@ -13,6 +14,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <thread>
@@ -175,6 +177,36 @@ TEST(TaskProcess, StartingRefusesWhatIsNoProgram)
     DWORD code = 0;
     EXPECT_FALSE(GetExitCodeProcess(12345, &code)) << "an id never given out";
     EXPECT_TRUE(runningTasks(*m).empty());
+}
+
+// Processes whose command line names the machine's folder (its task hosts).
+int processesOn(const TestMachine& m)
+{
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        std::ifstream in(entry.path() / "cmdline");
+        std::string cmdline((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (cmdline.find(m.folder().string()) != std::string::npos)
+            ++count;
+    }
+    return count;
+}
+
+TEST(TaskProcess, ATaskThatCannotBeRecordedDoesNotRun)
+{
+    TestMachine m("win98", "en");
+    // The table's write fails after the task's process has started.
+    io::armWriteFault(10);
+    DWORD id = 0;
+    EXPECT_FALSE(StartProcessA("sysedit.exe", SW_SHOWNORMAL, &id));
+    io::disarmWriteFault();
+    EXPECT_TRUE(eventually([&] { return processesOn(m) == 0; })) << "its process did not stay";
+    EXPECT_TRUE(runningTasks(*m).empty());
+
+    // Something else in the table's place: nothing starts at all.
+    std::filesystem::create_directory(m->stateFolder() / "tasks.txt");
+    EXPECT_FALSE(StartProcessA("sysedit.exe", SW_SHOWNORMAL, &id));
+    EXPECT_EQ(processesOn(m), 0);
 }
 
 TEST(TaskProcess, ProcessesStartedAtOnceAreAllKept)
