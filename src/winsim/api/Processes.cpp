@@ -48,19 +48,22 @@ BOOL StartProcessA(LPCSTR commandLine, INT show, DWORD* processId)
     auto* machine = winsim::currentMachine();
     if (!machine || !commandLine || !processId)
         return fail(ERROR_INVALID_PARAMETER);
-    auto [program, parameters] = winsim::splitCommandLine(commandLine);
-    if (program.empty())
+    winsim::StartFailure failure = winsim::StartFailure::None;
+    auto task = winsim::startCommandLine(*machine, commandLine, show, &failure);
+    switch (failure) {
+    case winsim::StartFailure::None:
+        *processId = static_cast<DWORD>(task->id);
+        return 1;
+    case winsim::StartFailure::NoCommand:
         return fail(ERROR_INVALID_PARAMETER);
-    auto path = winsim::findOnSearchPath(*machine, program);
-    if (!path || machine->files().isDirectory(*path))
+    case winsim::StartFailure::NoSuchProgram:
         return fail(ERROR_FILE_NOT_FOUND);
-    if (!winsim::isProgramFile(*machine, *path))
+    case winsim::StartFailure::NotAProgram:
         return fail(ERROR_BAD_FORMAT);
-    auto task = winsim::startTask(*machine, *path, parameters, show);
-    if (!task)
-        return fail(ERROR_NOT_ENOUGH_MEMORY);
-    *processId = static_cast<DWORD>(task->id);
-    return 1;
+    case winsim::StartFailure::CannotStart:
+        break;
+    }
+    return fail(ERROR_NOT_ENOUGH_MEMORY);
 }
 
 BOOL GetExitCodeProcess(DWORD processId, DWORD* exitCode)

@@ -11,32 +11,20 @@ int runRunCommand(Machine& machine, const std::vector<std::string>& args, std::o
     std::string line;
     for (const auto& a : args)
         line += (line.empty() ? "" : " ") + a;
-    auto [program, parameters] = splitCommandLine(text::fromUtf8(line, machine.codePage()));
-    if (program.empty()) {
-        err << "winsim run: missing COMMANDLINE\n";
-        return 2;
-    }
-    const int cp = machine.codePage();
-    auto path = findOnSearchPath(machine, program);
-    if (!path) {
-        err << "winsim run: no such program: " << text::toUtf8(program, cp) << "\n";
-        return 1;
-    }
-    if (!isProgramFile(machine, *path)) {
-        err << "winsim run: not a program: " << text::toUtf8(*path, cp) << "\n";
-        return 2;
-    }
+    StartFailure failure = StartFailure::None;
     std::string error;
-    auto task = startTask(machine, *path, parameters, 1, &error);
+    auto task = startCommandLine(machine, text::fromUtf8(line, machine.codePage()), 1, &failure, &error);
     if (!task) {
-        err << "winsim run: cannot start " << text::toUtf8(*path, cp) << ": " << error << "\n";
-        return 1;
+        const bool wrong = failure == StartFailure::NoCommand || failure == StartFailure::NotAProgram;
+        err << "winsim run: " << (failure == StartFailure::NoCommand ? "missing COMMANDLINE" : error) << "\n";
+        return wrong ? 2 : 1;
     }
+    const std::string path = text::toUtf8(task->program, machine.codePage());
     if (task->ended) {
-        out << "ran " << text::toUtf8(*path, cp) << " (" << task->kind << ")\n";
+        out << "ran " << path << " (" << task->kind << ")\n";
         return 0;
     }
-    out << "started " << text::toUtf8(*path, cp) << " as task " << task->id << " (" << task->kind << ")\n";
+    out << "started " << path << " as task " << task->id << " (" << task->kind << ")\n";
     reportSettled(machine, static_cast<TaskId>(task->id), out);
     return 0;
 }

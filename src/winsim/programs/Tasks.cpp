@@ -145,6 +145,34 @@ std::optional<Task> startTask(Machine& machine, const std::string& programPath, 
     return taskOf(*started, japanese, machine.codePage());
 }
 
+std::optional<Task> startCommandLine(Machine& machine, const std::string& commandLine, int show,
+                                     StartFailure* failure, std::string* error)
+{
+    auto fail = [&](StartFailure why, std::string text) -> std::optional<Task> {
+        if (failure)
+            *failure = why;
+        if (error)
+            *error = std::move(text);
+        return std::nullopt;
+    };
+    const auto [program, parameters] = splitCommandLine(commandLine);
+    if (program.empty())
+        return fail(StartFailure::NoCommand, "no program named");
+    const int cp = machine.codePage();
+    auto path = findOnSearchPath(machine, program);
+    if (!path || machine.files().isDirectory(*path))
+        return fail(StartFailure::NoSuchProgram, "no such program: " + text::toUtf8(program, cp));
+    if (!isProgramFile(machine, *path))
+        return fail(StartFailure::NotAProgram, "not a program: " + text::toUtf8(*path, cp));
+    std::string why;
+    auto task = startTask(machine, *path, parameters, show, &why);
+    if (!task)
+        return fail(StartFailure::CannotStart, "cannot start " + text::toUtf8(*path, cp) + ": " + why);
+    if (failure)
+        *failure = StartFailure::None;
+    return task;
+}
+
 std::vector<Task> runningTasks(Machine& machine)
 {
     std::vector<Task> tasks;

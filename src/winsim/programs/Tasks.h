@@ -46,6 +46,15 @@ std::pair<std::string, std::string> splitCommandLine(const std::string& line);
 std::optional<Task> startTask(Machine& machine, const std::string& programPath, const std::string& parameters, int show,
                               std::string* error = nullptr);
 
+// Why a command line did not start.
+enum class StartFailure { None, NoCommand, NoSuchProgram, NotAProgram, CannotStart };
+
+// Starts a whole command line: the program (quoted when its path has
+// blanks) found on the search path, then its parameters. What a Run entry,
+// `winsim run` and the process start of the Windows surface all do.
+std::optional<Task> startCommandLine(Machine& machine, const std::string& commandLine, int show,
+                                     StartFailure* failure = nullptr, std::string* error = nullptr);
+
 // The tasks whose programs still run, oldest first.
 std::vector<Task> runningTasks(Machine& machine);
 
