@@ -3,11 +3,15 @@
 // KIVORA_SCREENSHOTS=1, to tests/app/screenshots/ (not kept in git).
 #include "app/core/MainWindowFixture.h"
 #include "app/dialogs/DialogAnswers.h"
+#include "backup/DoBackupNT.h"
 #include "backup/msgform.h"
 #include "core/AdBanner.h"
 #include "dialogs/HMSGform.h"
+#include "platform/TaskDesk.h"
+#include "platform/TestDesk.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QTabWidget>
 
 #include <QPixmap>
@@ -78,6 +82,55 @@ TEST_F(ScreenshotTest, MessageBox)
     completion.show();
     save(completion, "msgform");
     completion.close();
+}
+
+// On Windows NT: the files page with "Repair files", and the messages the
+// run shows when the repair tool cannot be started or does not end, in both
+// languages.
+TEST_F(ScreenshotTest, WindowsNTRunInBothLanguages)
+{
+    for (const char* language : {"ja", "en"}) {
+        for (const char* tool : {"not-started", "not-ended"}) {
+            window_.reset();
+            machine_.reset();
+            machine("nt4", language);
+            setSetting("auto", "languege", std::string(language) == "ja" ? "1" : "0");
+            setSetting("auto", "check2", "1");
+            setSetting("auto", "showmessege", "0");
+            TestDesk desk;
+            desk.onStart = [&](const std::string&, int) {
+                if (std::string(tool) == "not-started")
+                    return 0L;
+                const long task = desk.addTask(); // its window stays and it never ends
+                desk.addWindow(task, "Repair Disk Utility");
+                return task;
+            };
+            TaskDesk* before = SetDesk(&desk);
+            backup::SetRepairToolTimeLimit(300);
+            kivoraMain& w = load();
+            w.CMframe->TimerCM.stop();
+            w.dtl_Click();
+            w.TabStrip1->setCurrentIndex(0);
+            save(w, std::string("nt-files-") + language);
+
+            bool shot = false;
+            QTimer poll;
+            QObject::connect(&poll, &QTimer::timeout, [&] {
+                for (QWidget* window : QApplication::topLevelWidgets())
+                    if (auto* box = qobject_cast<HMSGform*>(window); box && box->isVisible() && !shot) {
+                        shot = true;
+                        save(*box, std::string("nt-repair-tool-") + tool + "-" + language);
+                        box->Command1[0]->click();
+                    }
+            });
+            poll.start(10);
+            w.cmndBK->click();
+            poll.stop();
+            EXPECT_TRUE(shot);
+            backup::SetRepairToolTimeLimit(0);
+            SetDesk(before);
+        }
+    }
 }
 
 } // namespace
