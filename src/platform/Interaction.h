@@ -4,6 +4,19 @@
 // or by title, SendKeys to the window in the foreground; and, beside them,
 // whether a task still runs and a wait for it that lets events run. All go
 // through the desk in use (TaskDesk.h).
+//
+// Talking to a program that asks a question, without ever typing into a
+// window of another program and without waiting for ever:
+//
+//     const long tool = Shell("Rdisk.exe -S ", vbMinimizedFocus);
+//     if (tool == 0) ... it did not start
+//     if (AppActivate(tool, questionTitle) && SendKeys("N")) ...
+//     if (!WaitForTask(tool, limitMs)) ... it did not end in time
+//
+// AppActivate(title) alone takes any program's window of that title; prefer
+// the form with the task id. Titles and keys are code-page bytes, and a
+// program's titles follow the machine's language. Waits here are in real
+// time and let the program's events run.
 #include <optional>
 #include <string>
 
