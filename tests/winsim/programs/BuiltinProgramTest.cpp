@@ -109,6 +109,18 @@ TEST(RegistryEditor, ExportWritesTheKeyWithEverythingBelowItAndEnds)
     EXPECT_TRUE(runningTasks(*m).empty());
 }
 
+TEST(RegistryEditor, WholeRegistryOfWindowsNTTakesEveryHive)
+{
+    TestMachine m("nt4", "en");
+    EXPECT_EQ(runToEnd(R"(regedit.exe /E C:\TEMP\ALL.REG)"), 0u);
+    const std::string text = m->files().readFile("C:\\TEMP\\ALL.REG").value_or("");
+    for (const char* key : {"[HKEY_LOCAL_MACHINE\\SAM\\SAM]", "[HKEY_LOCAL_MACHINE\\SECURITY\\Policy]",
+                            "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\regfile\\shell\\open\\command]",
+                            "[HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet]", "[HKEY_USERS\\.DEFAULT]",
+                            "[HKEY_USERS\\user\\Control Panel\\Colors]"})
+        EXPECT_NE(text.find(std::string(key) + "\r\n"), std::string::npos) << key;
+}
+
 TEST(RegistryEditor, SilentImportPutsTheExportedValuesBack)
 {
     TestMachine m("win98", "ja");
