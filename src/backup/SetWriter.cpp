@@ -11,12 +11,6 @@ namespace {
 constexpr winapi::DWORD kHiddenSystem = winapi::FILE_ATTRIBUTE_HIDDEN | winapi::FILE_ATTRIBUTE_SYSTEM;
 constexpr winapi::DWORD kProtecting = winapi::FILE_ATTRIBUTE_READONLY | kHiddenSystem;
 
-std::function<void(const std::string&)>& beforeCopyHook()
-{
-    static std::function<void(const std::string&)> hook;
-    return hook;
-}
-
 // One file into the set. The copy service carries the live file's
 // attributes over; the copy then loses its read-only, hidden and system
 // attributes. The live file itself is never
@@ -31,8 +25,6 @@ bool copyIntoSet(const std::string& livePath, const std::string& copyPath)
     const auto existing = winapi::FsoGetAttributes(copyPath);
     if (existing && (*existing & winapi::FILE_ATTRIBUTE_READONLY))
         winapi::FsoSetAttributes(copyPath, *existing & ~winapi::FILE_ATTRIBUTE_READONLY);
-    if (beforeCopyHook())
-        beforeCopyHook()(livePath);
     if (!winapi::CopyFileA(livePath.c_str(), copyPath.c_str(), 0))
         return false;
     const auto liveLength = winapi::FileLength(livePath);
@@ -47,8 +39,6 @@ bool copyIntoSet(const std::string& livePath, const std::string& copyPath)
 }
 
 } // namespace
-
-void SetBeforeCopyHook(std::function<void(const std::string&)> hook) { beforeCopyHook() = std::move(hook); }
 
 SetWriteResult DoBackup(const std::string& setPath, const std::vector<std::string>& backupList,
                         const SetWriteContext& context)
@@ -76,8 +66,15 @@ SetWriteResult WriteSet(const std::string& setPath, const std::vector<std::strin
 
     for (const auto& path : backupList) {
         const auto found = winapi::FindFiles(path, kHiddenSystem);
-        if (found.empty())
+        if (found.empty()) {
+            // A file that is not there is passed over. A path that could not
+            // be looked up at all (no drive: the boot directory was unknown
+            // because the registry could not be read) is a file not saved.
+            const auto error = static_cast<winapi::LONG>(winapi::GetLastError());
+            if (error != winapi::ERROR_FILE_NOT_FOUND && error != winapi::ERROR_PATH_NOT_FOUND)
+                result.notSaved.push_back(path);
             continue;
+        }
         const std::string copy = placeOf(path, found.front().name);
         if (!copyIntoSet(path, setPath + "\\" + copy)) {
             result.notSaved.push_back(path);

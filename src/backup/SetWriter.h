@@ -43,8 +43,4 @@ SetWriteResult WriteSet(const std::string& setPath, const std::vector<std::strin
                         const SetWriteContext& context, const std::vector<std::string>& catalogueHeader,
                         const CopyPlace& placeOf, const std::vector<std::string>& alsoNotSaved = {});
 
-// Test seam: called with each live file's path just before its copy starts,
-// so that a test can arm winsim's write fault for exactly that copy.
-void SetBeforeCopyHook(std::function<void(const std::string&)> hook);
-
 } // namespace kivora::backup

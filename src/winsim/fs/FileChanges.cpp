@@ -5,6 +5,7 @@
 #include "winsim/fs/HostEntry.h"
 #include "winsim/fs/MetaStore.h"
 #include "winsim/fs/Wildcard.h"
+#include "winsim/io/HostCalls.h"
 #include "winsim/io/HostFile.h"
 
 #include <algorithm>
@@ -21,18 +22,20 @@ namespace winsim {
 using namespace host;
 
 namespace {
-// Moves `limit` bytes from `in` to `out` at their file positions. The
-// kernel copies when the file systems allow it (as cp does); otherwise the
-// data goes through a fixed 1 MiB buffer, so memory never grows with the file.
-WinError transfer(int in, int out, std::size_t limit)
+
+// Moves `size` bytes from `in` to `out` at their file positions. The kernel
+// copies when the file systems allow it (as cp does); otherwise the data
+// goes through a fixed 1 MiB buffer, so memory never grows with the file.
+WinError transfer(int in, int out, std::size_t size)
 {
+    auto& host = io::hostCalls();
     std::size_t moved = 0;
     bool kernelCopy = true;
     std::vector<char> buffer;
-    while (moved < limit) {
-        const std::size_t want = std::min<std::size_t>(limit - moved, std::size_t{8} << 20);
+    while (moved < size) {
+        const std::size_t want = std::min<std::size_t>(size - moved, std::size_t{8} << 20);
         if (kernelCopy) {
-            ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, want, 0);
+            const ssize_t n = host.copyRange(in, out, want);
             if (n > 0) {
                 moved += static_cast<std::size_t>(n);
                 continue;
@@ -46,15 +49,15 @@ WinError transfer(int in, int out, std::size_t limit)
             kernelCopy = false;
             buffer.resize(std::size_t{1} << 20);
         }
-        ssize_t n = ::read(in, buffer.data(), std::min(want, buffer.size()));
+        const ssize_t n = host.read(in, buffer.data(), std::min(want, buffer.size()));
         if (n < 0)
             return ERROR_ACCESS_DENIED;
         if (n == 0)
             return ERROR_SUCCESS;
         for (ssize_t done = 0; done < n;) {
-            ssize_t w = ::write(out, buffer.data() + done, static_cast<std::size_t>(n - done));
+            const ssize_t w = host.write(out, buffer.data() + done, static_cast<std::size_t>(n - done));
             if (w <= 0)
-                return errno == ENOSPC ? ERROR_DISK_FULL : ERROR_WRITE_FAULT;
+                return w < 0 && errno == ENOSPC ? ERROR_DISK_FULL : ERROR_WRITE_FAULT;
             done += w;
         }
         moved += static_cast<std::size_t>(n);
@@ -63,30 +66,27 @@ WinError transfer(int in, int out, std::size_t limit)
 }
 
 // Copies a file's data and flushes it. A copy counts only when it is whole:
-// flushed, and as long as the source was. Honours the test seam's injected
-// write fault, which stops the copy part-way.
+// flushed, closed without an error, and as long as the source was.
 WinError copyData(const fs::path& from, const fs::path& to)
 {
-    int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    auto& host = io::hostCalls();
+    const int in = host.open(from.c_str(), O_RDONLY | O_CLOEXEC, 0);
     if (in < 0)
         return ERROR_ACCESS_DENIED;
     struct stat st {};
     ::fstat(in, &st);
-    int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int out = host.open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (out < 0) {
-        ::close(in);
-        return ERROR_ACCESS_DENIED;
+        host.close(in);
+        return errno == ENOSPC ? ERROR_DISK_FULL : ERROR_ACCESS_DENIED;
     }
-    const auto size = static_cast<std::size_t>(st.st_size);
-    bool faulted = false;
-    const std::size_t allowed = io::bytesAllowedBeforeFault(size, faulted);
-    WinError result = transfer(in, out, faulted ? std::min(allowed, size) : size);
-    if (result == ERROR_SUCCESS && faulted && allowed < size)
+    WinError result = transfer(in, out, static_cast<std::size_t>(st.st_size));
+    if (result == ERROR_SUCCESS && host.fsync(out) != 0)
         result = ERROR_WRITE_FAULT;
-    if (result == ERROR_SUCCESS && ::fsync(out) != 0)
+    // A file written and then not closed cleanly may not hold what was written.
+    if (host.close(out) != 0 && result == ERROR_SUCCESS)
         result = ERROR_WRITE_FAULT;
-    ::close(out);
-    ::close(in);
+    host.close(in);
     if (result == ERROR_SUCCESS) {
         std::error_code ec;
         if (fs::file_size(to, ec) != static_cast<std::uintmax_t>(st.st_size) || ec)
@@ -129,14 +129,12 @@ WinError FileSystem::copyFile(std::string_view source, std::string_view target, 
     fs::path temp = to->host.parent_path() / (".copy:" + std::to_string(::getpid()) + ".tmp");
     err = copyData(from->host, temp);
     if (err != ERROR_SUCCESS) {
-        std::error_code ec;
-        fs::remove(temp, ec);
+        io::removeFile(temp);
         return err;
     }
     setHostTime(temp, time);
-    if (::rename(temp.c_str(), to->host.c_str()) != 0) {
-        std::error_code ec;
-        fs::remove(temp, ec);
+    if (io::hostCalls().rename(temp.c_str(), to->host.c_str()) != 0) {
+        io::removeFile(temp);
         return ERROR_ACCESS_DENIED;
     }
     return writeAttributes(to->host, attrs) ? ERROR_SUCCESS : ERROR_WRITE_FAULT;
@@ -152,8 +150,7 @@ WinError FileSystem::deleteFile(std::string_view winPath)
         return r->parentExists ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND;
     if (r->isDirectory || (readAttributes(r->host) & kReadOnly))
         return ERROR_ACCESS_DENIED;
-    std::error_code ec;
-    if (!fs::remove(r->host, ec))
+    if (!io::removeFile(r->host))
         return ERROR_ACCESS_DENIED;
     forgetMeta(r->host);
     return ERROR_SUCCESS;
@@ -176,7 +173,7 @@ WinError FileSystem::moveFile(std::string_view source, std::string_view target)
         return ERROR_ALREADY_EXISTS;
     if (from->isDirectory && (to->host.string() + "/").rfind(from->host.string() + "/", 0) == 0 && to->host != from->host)
         return ERROR_ACCESS_DENIED; // a folder cannot move into itself
-    if (::rename(from->host.c_str(), to->host.c_str()) != 0)
+    if (io::hostCalls().rename(from->host.c_str(), to->host.c_str()) != 0)
         return ERROR_ACCESS_DENIED;
     moveMeta(from->host, to->host);
     return ERROR_SUCCESS;
@@ -192,9 +189,8 @@ WinError FileSystem::createDirectory(std::string_view winPath)
         return ERROR_ALREADY_EXISTS;
     if (!r->parentExists)
         return ERROR_PATH_NOT_FOUND;
-    std::error_code ec;
-    if (!fs::create_directory(r->host, ec))
-        return ERROR_ACCESS_DENIED;
+    if (!io::makeFolder(r->host))
+        return errno == ENOSPC ? ERROR_DISK_FULL : ERROR_ACCESS_DENIED;
     touch(r->host);
     return ERROR_SUCCESS;
 }
@@ -218,9 +214,7 @@ WinError FileSystem::removeDirectory(std::string_view winPath)
 
 WinError FileSystem::removeTree(const fs::path& host)
 {
-    std::error_code ec;
-    fs::remove_all(host, ec);
-    if (ec)
+    if (!io::removeTree(host))
         return ERROR_ACCESS_DENIED;
     forgetMeta(host);
     return ERROR_SUCCESS;

@@ -2,6 +2,7 @@
 
 #include "winsim/io/HostFile.h"
 
+#include <cerrno>
 #include <sstream>
 
 namespace winsim {
@@ -12,8 +13,13 @@ FolderMeta FolderMeta::load(const std::filesystem::path& hostFolder)
     FolderMeta meta;
     meta.folder_ = hostFolder;
     auto content = io::readFile(hostFolder / kMetaFileName);
-    if (!content)
+    if (!content) {
+        // Absent: an empty table. There but unreadable: a table that must
+        // not be written over, or every other entry's attributes would go.
+        std::error_code ec;
+        meta.unreadable_ = std::filesystem::exists(std::filesystem::symlink_status(hostFolder / kMetaFileName, ec));
         return meta;
+    }
     std::istringstream in(*content);
     std::string line;
     while (std::getline(in, line)) {
@@ -35,14 +41,13 @@ FolderMeta FolderMeta::load(const std::filesystem::path& hostFolder)
 
 bool FolderMeta::save() const
 {
+    if (unreadable_)
+        return false;
     std::string out;
     for (const auto& [name, entry] : entries_)
         out += std::to_string(entry.attributes) + "\t" + entry.shortName + "\t" + name + "\n";
-    if (entries_.empty()) {
-        std::error_code ec;
-        std::filesystem::remove(folder_ / kMetaFileName, ec);
-        return true;
-    }
+    if (entries_.empty())
+        return io::removeFile(folder_ / kMetaFileName) || errno == ENOENT;
     return io::writeFileAtomically(folder_ / kMetaFileName, out);
 }
 

@@ -27,6 +27,8 @@ class FolderMeta {
 public:
     // Reads the side file of `hostFolder` (an absent file is an empty table).
     static FolderMeta load(const std::filesystem::path& hostFolder);
+    // False when it cannot be written, and always for a table whose file
+    // was there but could not be read.
     bool save() const;
 
     // Keyed by the host name (UTF-8) of the entry.
@@ -38,6 +40,7 @@ public:
 private:
     std::filesystem::path folder_;
     std::map<std::string, EntryMeta> entries_;
+    bool unreadable_ = false;
 };
 
 } // namespace winsim

@@ -17,6 +17,11 @@ HostCalls* current = &systemCalls;
 int HostCalls::open(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
 ssize_t HostCalls::read(int fd, void* buffer, std::size_t size) { return ::read(fd, buffer, size); }
 ssize_t HostCalls::write(int fd, const void* data, std::size_t size) { return ::write(fd, data, size); }
+ssize_t HostCalls::writeAt(int fd, const void* data, std::size_t size, off_t offset)
+{
+    return ::pwrite(fd, data, size, offset);
+}
+int HostCalls::truncate(int fd, off_t size) { return ::ftruncate(fd, size); }
 ssize_t HostCalls::copyRange(int in, int out, std::size_t size)
 {
     return ::copy_file_range(in, nullptr, out, nullptr, size, 0);

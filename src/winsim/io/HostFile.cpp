@@ -1,42 +1,17 @@
 #include "winsim/io/HostFile.h"
 
+#include "winsim/io/FileReader.h"
+#include "winsim/io/HostCalls.h"
+#include "winsim/io/ReplacementFile.h"
+
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
-#include <fstream>
 #include <sys/file.h>
 #include <unistd.h>
+#include <vector>
 
 namespace winsim::io {
-namespace {
-
-std::atomic<long long> armedFault{-1};
-
-bool writeAll(int fd, const char* data, std::size_t size)
-{
-    while (size > 0) {
-        ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-void syncFolder(const std::filesystem::path& folder)
-{
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
-} // namespace
 
 std::filesystem::path temporaryNameFor(const std::filesystem::path& path)
 {
@@ -50,71 +25,99 @@ std::filesystem::path temporaryNameFor(const std::filesystem::path& path)
 
 std::optional<std::string> readFile(const std::filesystem::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    FileReader file(path);
+    if (!file.isOpen())
         return std::nullopt;
-    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
+    std::string data;
+    data.resize(static_cast<std::size_t>(file.status().st_size));
+    std::size_t filled = 0;
+    for (;;) {
+        if (filled == data.size())
+            data.resize(data.size() + 4096); // the file grew since it was opened
+        const std::size_t got = file.read(data.data() + filled, data.size() - filled);
+        if (got == 0)
+            break;
+        filled += got;
+    }
+    if (file.error() != 0)
         return std::nullopt;
+    data.resize(filled);
     return data;
-}
-
-void armWriteFault(std::size_t bytesBeforeFailure) { armedFault = static_cast<long long>(bytesBeforeFailure); }
-void disarmWriteFault() { armedFault = -1; }
-
-std::size_t bytesAllowedBeforeFault(std::size_t size, bool& faulted)
-{
-    long long armed = armedFault.exchange(-1);
-    faulted = armed >= 0;
-    if (!faulted)
-        return size;
-    return std::min<std::size_t>(size, static_cast<std::size_t>(armed));
 }
 
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view data)
 {
-    const auto temp = temporaryNameFor(path);
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return false;
-    bool faulted = false;
-    std::size_t allowed = bytesAllowedBeforeFault(data.size(), faulted);
-    bool ok = writeAll(fd, data.data(), allowed);
-    if (faulted) {
-        // Simulated crash: the partial temporary file stays, the target is untouched.
-        ::close(fd);
-        return false;
-    }
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (!ok || ::rename(temp.c_str(), path.c_str()) != 0) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    syncFolder(path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path());
-    return true;
+    ReplacementFile file(path);
+    return file.write(data) && file.commit();
 }
 
 bool syncFile(const std::filesystem::path& path)
 {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    auto& host = hostCalls();
+    const int fd = host.open(path.c_str(), O_RDONLY | O_CLOEXEC, 0);
     if (fd < 0)
         return false;
-    bool ok = ::fsync(fd) == 0;
-    ::close(fd);
+    const bool ok = host.fsync(fd) == 0;
+    host.close(fd);
     return ok;
+}
+
+bool removeFile(const std::filesystem::path& path) { return hostCalls().unlink(path.c_str()) == 0; }
+
+bool removeTree(const std::filesystem::path& path)
+{
+    std::error_code ec;
+    const auto status = std::filesystem::symlink_status(path, ec);
+    if (ec)
+        return ec == std::errc::no_such_file_or_directory;
+    if (!std::filesystem::is_directory(status))
+        return removeFile(path);
+    bool removed = true;
+    // The entries are listed before any goes, so the listing never changes under the walk.
+    std::vector<std::filesystem::path> entries;
+    for (const auto& entry : std::filesystem::directory_iterator(path, ec))
+        entries.push_back(entry.path());
+    for (const auto& entry : entries)
+        removed = removeTree(entry) && removed;
+    return !ec && removed && hostCalls().rmdir(path.c_str()) == 0;
+}
+
+bool makeFolder(const std::filesystem::path& path) { return hostCalls().mkdir(path.c_str(), 0755) == 0; }
+
+bool makeFolders(const std::filesystem::path& path)
+{
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec))
+        return true;
+    if (path.has_parent_path() && path.parent_path() != path && !makeFolders(path.parent_path()))
+        return false;
+    return makeFolder(path) || errno == EEXIST;
+}
+
+bool appendLine(const std::filesystem::path& path, std::string_view line)
+{
+    auto& host = hostCalls();
+    const int fd = host.open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    std::string text(line);
+    text += '\n';
+    // One write: lines appended by several processes at once stay whole.
+    const bool ok = host.write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    return host.close(fd) == 0 && ok;
 }
 
 FileLock::FileLock(const std::filesystem::path& lockFile)
 {
-    fd_ = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd_ >= 0) {
-        while (::flock(fd_, LOCK_EX) != 0) {
-            if (errno != EINTR) {
-                ::close(fd_);
-                fd_ = -1;
-                break;
-            }
+    auto& host = hostCalls();
+    fd_ = host.open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd_ < 0)
+        return;
+    while (host.flock(fd_, LOCK_EX) != 0) {
+        if (errno != EINTR) {
+            host.close(fd_);
+            fd_ = -1;
+            return;
         }
     }
 }
@@ -122,8 +125,9 @@ FileLock::FileLock(const std::filesystem::path& lockFile)
 FileLock::~FileLock()
 {
     if (fd_ >= 0) {
-        ::flock(fd_, LOCK_UN);
-        ::close(fd_);
+        // Closing the file lets go of the lock too, whatever the unlock answers.
+        hostCalls().flock(fd_, LOCK_UN);
+        hostCalls().close(fd_);
     }
 }
 

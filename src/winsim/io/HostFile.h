@@ -1,6 +1,7 @@
 #pragma once
-// Whole-file reads and crash-safe whole-file writes on the host, plus the
-// fault-injection seam the tests use to simulate a write that dies half-way.
+// Whole-file reads and crash-safe whole-file writes on the host, removal,
+// folders and locks: winsim's file work on the host, all of it through the
+// host calls (HostCalls.h), where a test can make any step fail.
 #include <cstddef>
 #include <filesystem>
 #include <optional>
@@ -23,15 +24,17 @@ std::filesystem::path temporaryNameFor(const std::filesystem::path& path);
 // Flushes a file's data to the disk (fsync); false when it cannot.
 bool syncFile(const std::filesystem::path& path);
 
-// Test seam. After armWriteFault(n), the next write through this module
-// stops after n bytes as if the process had died there: the partial temporary
-// file is left behind, the target is not touched, and the call fails.
-// The fault fires once and disarms itself.
-void armWriteFault(std::size_t bytesBeforeFailure);
-void disarmWriteFault();
-// Consumes the armed fault if the write of `size` bytes would hit it; returns
-// the number of bytes that may still be written (all of them when unarmed).
-std::size_t bytesAllowedBeforeFault(std::size_t size, bool& faulted);
+// Removes a file (false when it cannot), or a folder with everything below
+// it (symbolic links are removed, never followed; true when nothing of it is
+// left).
+bool removeFile(const std::filesystem::path& path);
+bool removeTree(const std::filesystem::path& path);
+// Makes a folder (makeFolders: with the folders above it that are missing).
+bool makeFolder(const std::filesystem::path& path);
+bool makeFolders(const std::filesystem::path& path);
+// Appends one line and a line feed in one write (a record file shared by
+// the machine's processes).
+bool appendLine(const std::filesystem::path& path, std::string_view line);
 
 // An exclusive advisory lock on a host file (created if missing), held for the
 // object's lifetime. Serialises read-modify-write cycles between processes.

@@ -14,8 +14,6 @@ ReplacementFile::ReplacementFile(const std::filesystem::path& target)
 {
     fd_ = hostCalls().open(temporary_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     failed_ = fd_ < 0;
-    // A fault armed now is this file's: it fires after as many bytes as it was armed with.
-    faultAt_ = bytesAllowedBeforeFault(~std::size_t(0), faultArmed_);
 }
 
 ReplacementFile::~ReplacementFile() { discard(); }
@@ -26,37 +24,29 @@ void ReplacementFile::discard()
         return;
     hostCalls().close(fd_);
     fd_ = -1;
-    if (!crashed_)
-        hostCalls().unlink(temporary_.c_str());
+    hostCalls().unlink(temporary_.c_str());
 }
 
 bool ReplacementFile::write(std::string_view bytes)
 {
     if (failed_)
         return false;
-    if (faultArmed_ && written_ + bytes.size() > faultAt_) {
-        bytes = bytes.substr(0, faultAt_ - written_);
-        crashed_ = failed_ = true;
-    }
     while (!bytes.empty()) {
         const ssize_t n = hostCalls().write(fd_, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR)
+        if (n <= 0) {
+            if (n < 0 && errno == EINTR)
                 continue;
             failed_ = true;
             return false;
         }
         bytes.remove_prefix(static_cast<std::size_t>(n));
-        written_ += static_cast<std::size_t>(n);
     }
-    return !failed_;
+    return true;
 }
 
 bool ReplacementFile::commit()
 {
-    // A fault armed for more bytes than were written fires before the rename.
-    crashed_ = crashed_ || faultArmed_;
-    if (failed_ || crashed_ || hostCalls().fsync(fd_) != 0) {
+    if (failed_ || hostCalls().fsync(fd_) != 0) {
         discard();
         return false;
     }

@@ -4,8 +4,7 @@
 // content held whole: the bytes go to a temporary file beside it, are
 // flushed, and the temporary file is renamed over the target, so a crash
 // leaves the old file or the new one. Calls go through the host calls
-// (HostCalls.h), and an armed write fault (HostFile.h) cuts the writing
-// short as it does there.
+// (HostCalls.h).
 #include <cstddef>
 #include <filesystem>
 #include <string_view>
@@ -15,7 +14,7 @@ namespace winsim::io {
 class ReplacementFile {
 public:
     explicit ReplacementFile(const std::filesystem::path& target);
-    // A replacement never committed is removed, unless a simulated crash left it.
+    // A replacement never committed is removed.
     ~ReplacementFile();
     ReplacementFile(const ReplacementFile&) = delete;
     ReplacementFile& operator=(const ReplacementFile&) = delete;
@@ -33,10 +32,6 @@ private:
     std::filesystem::path temporary_;
     int fd_ = -1;
     bool failed_ = false;
-    bool crashed_ = false;          // a write fault fired: the partial file stays, as after a crash
-    std::size_t written_ = 0;
-    std::size_t faultAt_ = ~std::size_t(0); // bytes after which an armed fault fires
-    bool faultArmed_ = false;
 };
 
 } // namespace winsim::io

@@ -3,8 +3,6 @@
 #include "winsim/io/HostFile.h"
 #include "winsim/registry/Registry.h"
 
-#include <fstream>
-
 namespace fs = std::filesystem;
 
 namespace winsim {
@@ -23,8 +21,7 @@ std::unique_ptr<Machine> Machine::open(const fs::path& folder, std::string* erro
     std::unique_ptr<Machine> machine(new Machine());
     machine->folder_ = fs::absolute(folder);
     machine->facts_ = *facts;
-    std::error_code ec;
-    fs::create_directories(machine->stateFolder(), ec);
+    io::makeFolders(machine->stateFolder());
     std::map<char, fs::path> drives;
     for (char letter : facts->drives) {
         auto host = machine->driveFolder(letter);
@@ -55,8 +52,7 @@ Registry& Machine::registry() { return *registry_; }
 void Machine::record(const std::string& file, const std::string& line) const
 {
     io::FileLock lock(stateFolder() / (file + ".lock"));
-    std::ofstream out(stateFolder() / file, std::ios::app | std::ios::binary);
-    out << line << "\n";
+    io::appendLine(stateFolder() / file, line);
 }
 
 } // namespace winsim

@@ -1,5 +1,7 @@
 #include "winsim/programs/MachineVolume.h"
 
+#include "winsim/io/HostCalls.h"
+
 #include <cstdio>
 #include <fcntl.h>
 #include <random>
@@ -44,10 +46,10 @@ lha::FileInfo toInfo(const FindData& data)
 class HostInput : public lha::InputStream {
 public:
     explicit HostInput(int fd) : fd_(fd) {}
-    ~HostInput() override { ::close(fd_); }
+    ~HostInput() override { io::hostCalls().close(fd_); }
     std::size_t read(std::uint8_t* buffer, std::size_t capacity) override
     {
-        ssize_t n = ::read(fd_, buffer, capacity);
+        ssize_t n = io::hostCalls().read(fd_, buffer, capacity);
         if (n < 0)
             throw lha::IoError("read failed");
         return static_cast<std::size_t>(n);
@@ -68,14 +70,14 @@ public:
     ~MachineOutput() override
     {
         if (fd_ >= 0)
-            ::close(fd_);
+            io::hostCalls().close(fd_);
         if (!committed_)
-            ::unlink(temp_.c_str());
+            io::hostCalls().unlink(temp_.c_str());
     }
     void write(const std::uint8_t* data, std::size_t size) override
     {
         while (size > 0) {
-            ssize_t n = ::write(fd_, data, size);
+            ssize_t n = io::hostCalls().write(fd_, data, size);
             if (n <= 0)
                 throw lha::IoError("cannot write " + path_);
             data += n;
@@ -88,7 +90,7 @@ public:
     void rewrite(std::uint64_t offset, const std::uint8_t* data, std::size_t size) override
     {
         while (size > 0) {
-            ssize_t n = ::pwrite(fd_, data, size, static_cast<off_t>(offset));
+            ssize_t n = io::hostCalls().writeAt(fd_, data, size, static_cast<off_t>(offset));
             if (n <= 0)
                 throw lha::IoError("cannot write " + path_);
             data += n;
@@ -98,12 +100,14 @@ public:
     }
     void truncate(std::uint64_t size) override
     {
-        if (::ftruncate(fd_, static_cast<off_t>(size)) != 0 || ::lseek(fd_, static_cast<off_t>(size), SEEK_SET) < 0)
+        if (io::hostCalls().truncate(fd_, static_cast<off_t>(size)) != 0 || ::lseek(fd_, static_cast<off_t>(size), SEEK_SET) < 0)
             throw lha::IoError("cannot write " + path_);
     }
     void commit() override
     {
-        if (::fsync(fd_) != 0 || ::close(fd_) != 0) {
+        auto& calls = io::hostCalls();
+        const bool flushed = calls.fsync(fd_) == 0;
+        if (calls.close(fd_) != 0 || !flushed) {
             fd_ = -1;
             throw lha::IoError("cannot write " + path_);
         }
@@ -112,7 +116,7 @@ public:
         if (auto attrs = files.attributes(path_); attrs && (*attrs & (kReadOnly | kDirectory)))
             throw lha::IoError("cannot replace " + path_ + ": read-only or a folder");
         auto host = files.hostPath(path_);
-        if (!host || ::rename(temp_.c_str(), host->c_str()) != 0)
+        if (!host || calls.rename(temp_.c_str(), host->c_str()) != 0)
             throw lha::IoError("cannot write " + path_);
         committed_ = true;
     }
@@ -164,7 +168,7 @@ std::unique_ptr<lha::InputStream> MachineVolume::openRead(std::string_view path)
     auto host = files.hostPath(path);
     if (!host || !files.exists(path) || files.isDirectory(path))
         throw lha::IoError("cannot open " + std::string(path));
-    int fd = ::open(host->c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = io::hostCalls().open(host->c_str(), O_RDONLY | O_CLOEXEC, 0);
     if (fd < 0)
         throw lha::IoError("cannot open " + std::string(path));
     return std::make_unique<HostInput>(fd);
@@ -178,7 +182,7 @@ std::unique_ptr<lha::OutputFile> MachineVolume::create(std::string_view path)
         throw lha::IoError("cannot create " + std::string(path));
     static std::mt19937 rng{std::random_device{}()};
     fs::path temp = host->parent_path() / (".lha:" + std::to_string(::getpid()) + "-" + std::to_string(rng()) + ".tmp");
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    int fd = io::hostCalls().open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
         throw lha::IoError("cannot create " + std::string(path));
     return std::make_unique<MachineOutput>(machine_, std::string(path), temp, fd);

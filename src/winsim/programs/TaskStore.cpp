@@ -25,8 +25,7 @@ std::filesystem::path TaskStore::aliveFile(TaskId id) const { return state_ / "t
 
 int TaskStore::holdAlive(TaskId id) const
 {
-    std::error_code ec;
-    std::filesystem::create_directories(state_ / "tasks", ec);
+    io::makeFolders(state_ / "tasks");
     auto& host = io::hostCalls();
     const int fd = host.open(aliveFile(id).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0)

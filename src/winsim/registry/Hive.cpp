@@ -141,8 +141,7 @@ long Hive::save()
         forget();
         return winapi::ERROR_REGISTRY_IO_FAILED;
     }
-    std::error_code ec;
-    std::filesystem::create_directories(host->parent_path(), ec);
+    io::makeFolders(host->parent_path());
     // Written a piece at a time as it is made, never held whole.
     io::ReplacementFile file(*host);
     bool written = true;

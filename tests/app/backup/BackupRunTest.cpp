@@ -4,6 +4,7 @@
 #include "BackupMachine.h"
 #include "backup/SetList.h"
 #include "backup/SetWriter.h"
+#include "winsim/FaultyHost.h"
 #include "winsim/io/HostFile.h"
 #include "winsim/text/CodePage.h"
 
@@ -44,8 +45,6 @@ protected:
             names.push_back(found.name);
         return names;
     }
-    void TearDown() override { backup::SetBeforeCopyHook(nullptr); }
-
     std::unique_ptr<BackupMachine> pc;
     RecordingView view;
 };
@@ -200,10 +199,10 @@ TEST_F(BackupRunTest, CopyThatFailsHalfWayIsNotSaved)
     const std::string big = "C:\\My Documents\\big.bin";
     BackupMachine::write(big, std::string(3 << 20, 'x'));
     winapi::FsoSetAttributes(big, winapi::FILE_ATTRIBUTE_READONLY | winapi::FILE_ATTRIBUTE_HIDDEN);
-    backup::SetBeforeCopyHook([&](const std::string& path) {
-        if (path == big)
-            winsim::io::armWriteFault(3 << 19); // the copy dies after half the file
-    });
+    // The copy dies after half the file: the disk fails once it has read from big.bin.
+    winsim::testing::FaultyHost disk;
+    disk.cutWriteAfter(3 << 19, "big.bin");
+    winsim::testing::HostCallsInPlace inPlace(disk);
     BackupSettings settings = BackupMachine::settingsFor(kRoot);
     settings.privateFiles = true;
     settings.privateFileList = List{big, "C:\\WINDOWS\\PROGMAN.INI"};

@@ -1,5 +1,7 @@
 // The drives of a machine folder: attributes, directory search, copy and
 // delete with Windows' refusals, containment, and writes that die half-way.
+#include "FaultyHost.h"
+#include "MachineRounds.h"
 #include "winsim/TestMachine.h"
 #include "winsim/api/Files.h"
 #include "winsim/api/System.h"
@@ -9,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 
 namespace winsim {
 namespace {
@@ -184,16 +187,56 @@ TEST_F(FileSystemTest, NoWindowsPathReachesOutsideTheDrives)
 TEST_F(FileSystemTest, AWriteThatDiesHalfWayLeavesTheOldFile)
 {
     const std::string before = *files().readFile("C:\\WINDOWS\\WIN.INI");
-    io::armWriteFault(10);
+    testing::FaultyHost disk;
+    testing::HostCallsInPlace inPlace(disk);
+    disk.cutWriteAfter(10);
     EXPECT_NE(files().writeFile("C:\\WINDOWS\\WIN.INI", std::string(5000, 'x')), ERROR_SUCCESS);
     EXPECT_EQ(files().readFile("C:\\WINDOWS\\WIN.INI"), before);
 
     files().createDirectory("C:\\BK");
-    io::armWriteFault(100);
+    disk.cutWriteAfter(100);
     EXPECT_NE(files().copyFile("C:\\WINDOWS\\SYSTEM.DAT", "C:\\BK\\SYSTEM.DAT", false), ERROR_SUCCESS);
     EXPECT_FALSE(files().exists("C:\\BK\\SYSTEM.DAT")) << "no half copy under the real name";
     EXPECT_TRUE(files().find("C:\\BK\\*.*", kHidden | kSystem).empty());
-    io::disarmWriteFault();
+}
+
+// An attribute change with every host call it makes failing in turn (as
+// the backup and hive loops do): the other entries of the folder keep
+// theirs, and the file has its old attributes or its new ones, as reported.
+TEST(FileSystemFaultLoop, AnAttributeChangeNeverTouchesTheOtherEntries)
+{
+    testing::MachineRounds rounds("win98", "en");
+    const auto attributesOf = [](Machine& m) {
+        std::map<std::string, std::uint32_t> all;
+        for (const auto& entry : m.files().find("C:\\WINDOWS\\*.*", kDirectory | kHidden | kSystem))
+            all[entry.name] = entry.attributes;
+        return all;
+    };
+    for (auto fault : {testing::FaultyHost::Fault::IoError, testing::FaultyHost::Fault::DiskFull,
+                       testing::FaultyHost::Fault::FailedRename})
+    for (bool fromThenOn : {false, true}) {
+        for (std::size_t step = 1;; ++step) {
+            SCOPED_TRACE("fault " + std::to_string(static_cast<int>(fault)) + (fromThenOn ? " from" : " at") +
+                         " call " + std::to_string(step));
+            Machine& machine = rounds.next();
+            const auto before = attributesOf(*rounds.observer());
+            testing::FaultyHost disk;
+            disk.arm(fault, step, fromThenOn);
+            WinError status = ERROR_SUCCESS;
+            {
+                testing::HostCallsInPlace inPlace(disk);
+                status = machine.files().setAttributes("C:\\WINDOWS\\WIN.INI", kHidden | kArchive);
+            }
+            if (!disk.fired())
+                break;
+            auto expected = before;
+            if (status == ERROR_SUCCESS)
+                expected["WIN.INI"] = kHidden | kArchive;
+            EXPECT_TRUE(attributesOf(*rounds.observer()) == expected) << "status " << status;
+            if (HasFailure())
+                return;
+        }
+    }
 }
 
 TEST_F(FileSystemTest, AttributesSurviveAReplacingWriteAndARename)

@@ -3,6 +3,7 @@
 // or let a reader see a stale copy of a file that changed.
 #include "ProfileFixture.h"
 
+#include "FaultyHost.h"
 #include "winsim/api/Profile.h"
 #include "winsim/io/HostFile.h"
 #include "winsim/profile/ProfileStore.h"
@@ -35,9 +36,12 @@ TEST_F(ProfileSafety, CrashDuringWriteLeavesTheOldFile)
         SCOPED_TRACE(cut);
         put(before);
         ASSERT_EQ(read("s", "k"), "old"); // now cached
-        io::armWriteFault(cut);
-        EXPECT_FALSE(winapi::WritePrivateProfileStringA("s", "k", "newer", kFile));
-        io::disarmWriteFault();
+        FaultyHost disk;
+        disk.cutWriteAfter(cut);
+        {
+            HostCallsInPlace inPlace(disk);
+            EXPECT_FALSE(winapi::WritePrivateProfileStringA("s", "k", "newer", kFile));
+        }
         EXPECT_EQ(visible(contents()), visible(before));
         EXPECT_EQ(read("s", "k"), "old");
     }
@@ -48,9 +52,12 @@ TEST_F(ProfileSafety, CrashDuringWriteLeavesTheOldFile)
 TEST_F(ProfileSafety, CrashWhileCreatingLeavesNoFile)
 {
     put(std::nullopt);
-    io::armWriteFault(3);
-    EXPECT_FALSE(winapi::WritePrivateProfileStringA("s", "k", "v", kFile));
-    io::disarmWriteFault();
+    FaultyHost disk;
+    disk.cutWriteAfter(3);
+    {
+        HostCallsInPlace inPlace(disk);
+        EXPECT_FALSE(winapi::WritePrivateProfileStringA("s", "k", "v", kFile));
+    }
     EXPECT_EQ(contents(), std::nullopt);
     EXPECT_EQ(read("s", "k"), "no ent");
 }

@@ -1,11 +1,11 @@
 // Started programs as real host processes, through the Windows surface: they
 // run detached from their starter, own windows, take keys, end by
 // themselves or are ended, and leave nothing behind when their process dies.
+#include "winsim/FaultyHost.h"
 #include "winsim/TestMachine.h"
 #include "winsim/ToolRun.h"
 #include "winsim/api/Files.h"
 #include "winsim/api/Processes.h"
-#include "winsim/io/HostFile.h"
 #include "winsim/programs/TaskControl.h"
 #include "winsim/programs/Tasks.h"
 #include "winsim/text/CodePage.h"
@@ -196,10 +196,14 @@ TEST(TaskProcess, ATaskThatCannotBeRecordedDoesNotRun)
 {
     TestMachine m("win98", "en");
     // The table's write fails after the task's process has started.
-    io::armWriteFault(10);
     DWORD id = 0;
-    EXPECT_FALSE(StartProcessA("sysedit.exe", SW_SHOWNORMAL, &id));
-    io::disarmWriteFault();
+    {
+        testing::FaultyHost disk;
+        disk.cutWriteAfter(10);
+        testing::HostCallsInPlace inPlace(disk);
+        EXPECT_FALSE(StartProcessA("sysedit.exe", SW_SHOWNORMAL, &id));
+        EXPECT_TRUE(disk.fired());
+    }
     EXPECT_TRUE(eventually([&] { return processesOn(m) == 0; })) << "its process did not stay";
     EXPECT_TRUE(runningTasks(*m).empty());
 

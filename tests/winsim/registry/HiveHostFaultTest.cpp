@@ -98,10 +98,9 @@ TEST(HiveHostFaultTest, AFailedWriteLeavesTheHiveAndNoTemporaryFile)
 TEST(HiveHostFaultTest, AHiveThatCannotBeReadIsNotCalledDamaged)
 {
     TestMachine machine("win98", "en");
-    machine->registry(); // the registry made before the calls fail
+    auto again = machine.reopen(); // its facts read before the calls fail
     FailingCalls calls("read");
     CallsInPlace inPlace(calls);
-    auto again = machine.reopen();
     EXPECT_EQ(again->registry().openKey("HKLM\\SOFTWARE"), ERROR_REGISTRY_IO_FAILED);
     EXPECT_NE(again->registry().problem().find("cannot read"), std::string::npos) << again->registry().problem();
 }

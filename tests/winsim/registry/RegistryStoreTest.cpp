@@ -1,6 +1,7 @@
 // The registry kept in hive files: where each root lives, what is allowed
 // where, and what survives: reopening, another process's changes, a copy of a
 // hive put back, a write that dies half-way, two writers at once.
+#include "winsim/FaultyHost.h"
 #include "winsim/TestMachine.h"
 #include "winsim/api/Win32Types.h"
 #include "winsim/io/HostFile.h"
@@ -196,13 +197,16 @@ TEST_F(RegistryStoreTest, AWriteThatDiesHalfWayLeavesTheOldHive)
 {
     const std::string k = "HKLM\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion";
     const std::string before = hostText(systemDat());
-    for (std::size_t bytes : {std::size_t{0}, std::size_t{10}, before.size() / 2, before.size()}) {
-        io::armWriteFault(bytes);
+    // The new hive is three bytes shorter ("Changed" for "Windows 98"): the
+    // last cut stops it one byte before its end.
+    for (std::size_t bytes : {std::size_t{0}, std::size_t{10}, before.size() / 2, before.size() - 4}) {
+        testing::FaultyHost disk;
+        disk.cutWriteAfter(bytes);
+        testing::HostCallsInPlace inPlace(disk);
         EXPECT_EQ(registry().setValue(k, "Version", REG_SZ, sz("Changed")), ERROR_REGISTRY_IO_FAILED) << bytes;
         EXPECT_EQ(hostText(systemDat()), before) << bytes;
         EXPECT_EQ(textOf(registry(), k, "Version"), sz("Windows 98")) << "the failed change is not seen, " << bytes;
     }
-    io::disarmWriteFault();
     EXPECT_EQ(registry().setValue(k, "Version", REG_SZ, sz("Changed")), ERROR_SUCCESS);
     EXPECT_EQ(textOf(machine.reopen()->registry(), k, "Version"), sz("Changed"));
 }
