@@ -180,11 +180,13 @@ TEST(BackupFaultLoop, EveryFailingCallLeavesTheLiveFilesAndNoHalfWrittenFile)
 
             EXPECT_TRUE(liveFiles(backupList, *observer) == live) << "a live file or its attributes changed";
             EXPECT_EQ(setProblems(setFolder(), live, false), "");
-            if (readSetting(*observer, "backup", "last"))
+            if (readSetting(*observer, "backup", "last")) {
                 EXPECT_TRUE(result.allSaved) << "\"last\" recorded for an incomplete set";
+            }
             const bool saidSuccess = result.setMade && result.allSaved && view.problems.empty();
-            if (saidSuccess)
+            if (saidSuccess) {
                 EXPECT_EQ(setProblems(setFolder(), live, true), "") << "the run said it succeeded";
+            }
             if (HasFailure())
                 return; // one round's failure tells enough
         }
