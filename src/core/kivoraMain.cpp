@@ -102,7 +102,7 @@ void kivoraMain::buildMenus()
     about = forms::AddMenuItem(hlp, u"about", QStringLiteral("About"), 115);
 
     // Windows that the program does not have yet.
-    for (QObject* control : std::initializer_list<QObject*>{info, OP, cmdOP[5], cmdOP[6], cmdOP[7]})
+    for (QObject* control : std::initializer_list<QObject*>{cmdOP[4], cmdOP[6], cmdOP[7]})
         notYetBuilt(control);
 }
 
@@ -134,6 +134,8 @@ void kivoraMain::connectControls()
     connect(regedit, &QAction::triggered, this, [this] { regedit_Click(); });
     connect(sysedit, &QAction::triggered, this, [this] { sysedit_Click(); });
     connect(sfc, &QAction::triggered, this, [this] { sfc_Click(); });
+    connect(info, &QAction::triggered, this, [this] { info_Click(); });
+    connect(OP, &QAction::triggered, this, [this] { OP_Click(); });
     connect(atopen, &QAction::triggered, this, [this] { startupItem_Click(atopen, "/nop"); });
     connect(AtRun, &QAction::triggered, this, [this] { startupItem_Click(AtRun, "/auto"); });
     connect(Atclose, &QAction::triggered, this, [this] { startupItem_Click(Atclose, "/auto /close"); });

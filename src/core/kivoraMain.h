@@ -186,6 +186,8 @@ private:
     void endtimer_Timer();
     void lung_Click();
     void cmdOP_Click(int index);
+    void info_Click();
+    void OP_Click();
     void rstrct_Click();
     void regedit_Click();
     void sysedit_Click();

@@ -8,6 +8,7 @@
 #include "backup/msgform.h"
 #include "core/kivoraMain.h"
 #include "dialogs/StandardDialogs.h"
+#include "dialogs/frmFileselect.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -27,9 +28,12 @@ void kivoraMain::Fselect_Click(int index)
     // All INI files include WIN.INI and SYSTEM.INI.
     if (Fselect[1]->isChecked())
         Fselect[0]->setChecked(true);
-    // The private-file list is chosen in its own window, which the program
-    // does not have yet; the list kept in the settings file is used.
-    (void)index;
+    // Ticking "Private files" (not while the settings load, when the box is
+    // disabled) opens the list of private files.
+    if (index == 3 && Fselect[3]->isChecked() && Fselect[3]->isEnabled()) {
+        frmFileselect window(this);
+        window.exec();
+    }
     SetBklist();
 }
 

@@ -8,6 +8,8 @@
 #include "platform/Texts.h"
 #include "platform/syspara.h"
 #include "restore/regfix.h"
+#include "dialogs/inform.h"
+#include "tuning/tunix.h"
 #include "winsim/api/Files.h"
 
 #include <QAction>
@@ -29,8 +31,24 @@ void kivoraMain::cmdOP_Click(int index)
     case 1: regedit_Click(); break;
     case 2: sysedit_Click(); break;
     case 3: sfc_Click(); break;
-    default: break; // snapshots, information, Netscape, Outlook Express: not built yet
+    case 5: info_Click(); break;
+    default: break; // snapshots, Netscape, Outlook Express: not built yet
     }
+}
+
+void kivoraMain::info_Click()
+{
+    inform window(this);
+    window.exec();
+}
+
+void kivoraMain::OP_Click()
+{
+    // The tools of the Other tab whose windows exist are handed in here.
+    TunixLinks links;
+    links.about = [this] { about_Click(); };
+    tunix window(this, backupRoot(), links);
+    window.exec();
 }
 
 void kivoraMain::rstrct_Click()

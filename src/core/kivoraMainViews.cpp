@@ -74,7 +74,8 @@ void kivoraMain::Cmdcap()
         cmdOP[i]->setEnabled(items[i]->isEnabled());
     }
     cmdOP[4]->setText(QStringLiteral("SaveSetting"));
-    cmdOP[4]->setEnabled(OP->isEnabled());
+    // The snapshot window opens from here once it exists.
+    cmdOP[4]->setEnabled(OP->isEnabled() && !cmdOP[4]->property("NotYetBuilt").toBool());
 }
 
 } // namespace kivora

@@ -2,6 +2,7 @@
 
 #include "platform/CodePageText.h"
 #include "platform/QtText.h"
+#include "platform/WindowsPath.h"
 #include "winsim/api/Files.h"
 
 #include <QDialogButtonBox>
@@ -16,17 +17,12 @@ namespace {
 constexpr int kPathRole = Qt::UserRole;
 constexpr int kFilledRole = Qt::UserRole + 1;
 
-std::string withBackslash(const std::string& folder)
-{
-    return !folder.empty() && folder.back() == '\\' ? folder : folder + "\\";
-}
-
 // The sub-folders of a folder, hidden and system ones included, by name.
 std::vector<std::string> subFolders(const std::string& folder)
 {
     std::vector<std::string> names;
     const auto mask = winapi::FILE_ATTRIBUTE_DIRECTORY | winapi::FILE_ATTRIBUTE_HIDDEN | winapi::FILE_ATTRIBUTE_SYSTEM;
-    for (const auto& entry : winapi::FindFiles(withBackslash(folder) + "*.*", mask)) {
+    for (const auto& entry : winapi::FindFiles(JoinPath(folder, "*.*"), mask)) {
         if ((entry.attributes & winapi::FILE_ATTRIBUTE_DIRECTORY) && entry.name != "." && entry.name != "..")
             names.push_back(entry.name);
     }
@@ -78,7 +74,7 @@ void MachineFolderChooser::fillChildren(QTreeWidgetItem* item)
     const std::string folder = FromQt(item->data(0, kPathRole).toString());
     for (const auto& name : subFolders(folder)) {
         auto* child = new QTreeWidgetItem(item, {ToQt(name)});
-        child->setData(0, kPathRole, ToQt(withBackslash(folder) + name));
+        child->setData(0, kPathRole, ToQt(JoinPath(folder, name)));
         child->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
     }
     if (item->childCount() == 0)

@@ -1,5 +1,6 @@
 #include "dialogs/StandardDialogs.h"
 
+#include "dialogs/MachineFileDialog.h"
 #include "dialogs/MachineFolderChooser.h"
 
 #include <QMessageBox>
@@ -28,9 +29,32 @@ public:
             box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
             return box.exec() == QMessageBox::Ok ? IDOK : IDCANCEL;
         }
+        if (buttons == MB_YESNO) {
+            // Closing the box otherwise (Esc) answers No, the safe choice.
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+            box.setDefaultButton(QMessageBox::No);
+            box.setEscapeButton(QMessageBox::No);
+            return box.exec() == QMessageBox::Yes ? IDYES : IDNO;
+        }
         box.setStandardButtons(QMessageBox::Ok);
         box.exec();
         return IDOK;
+    }
+
+    std::optional<std::vector<std::string>> GetOpenFileName(QWidget* owner, const FileDialogRequest& request) override
+    {
+        MachineFileDialog dialog(owner, MachineFileDialog::Mode::Open, request);
+        if (dialog.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return dialog.chosenFiles();
+    }
+
+    std::optional<std::string> GetSaveFileName(QWidget* owner, const FileDialogRequest& request) override
+    {
+        MachineFileDialog dialog(owner, MachineFileDialog::Mode::Save, request);
+        if (dialog.exec() != QDialog::Accepted || dialog.chosenFiles().empty())
+            return std::nullopt;
+        return dialog.chosenFiles().front();
     }
 };
 

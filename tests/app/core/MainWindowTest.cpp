@@ -328,9 +328,8 @@ TEST_F(MainWindowTest, AboutProgramMissingShowsNothing)
 TEST_F(MainWindowTest, UnbuiltWindowsAreVisiblyDisabled)
 {
     kivoraMain& w = load();
-    for (QAction* item : {w.info, w.OP})
-        EXPECT_FALSE(item->isEnabled()) << item->objectName().toStdString();
-    for (int i : {5, 6, 7})
+    w.mr_Click(); // the option buttons follow the menu, but not to windows that do not exist
+    for (int i : {4, 6, 7})
         EXPECT_FALSE(w.cmdOP[i]->isEnabled()) << i;
 }
 

@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -78,7 +79,12 @@ public:
     ~ScriptedDialogs() override { SetDialogs(nullptr); }
 
     std::deque<std::optional<std::string>> folders; // nullopt: Cancel
-    std::deque<int> messageAnswers;                 // IDOK / IDCANCEL; IDOK when empty
+    std::deque<int> messageAnswers;                 // IDOK / IDCANCEL / IDYES / IDNO;
+                                                    // when empty IDOK, or IDYES for MB_YESNO
+    std::deque<std::optional<std::vector<std::string>>> openAnswers; // nullopt: Cancel
+    std::deque<std::optional<std::string>> saveAnswers;              // nullopt: Cancel
+    std::vector<FileDialogRequest> openRequests;
+    std::vector<FileDialogRequest> saveRequests;
     std::vector<QString> folderTitles;
     std::vector<QString> messages;
     std::vector<QString> messageTitles;
@@ -100,11 +106,74 @@ public:
         messageTitles.push_back(title);
         messageButtons.push_back(buttons);
         if (messageAnswers.empty())
-            return IDOK;
+            return buttons == MB_YESNO ? IDYES : IDOK;
         const int answer = messageAnswers.front();
         messageAnswers.pop_front();
         return answer;
     }
+
+    std::optional<std::vector<std::string>> GetOpenFileName(QWidget*, const FileDialogRequest& request) override
+    {
+        openRequests.push_back(request);
+        return next(openAnswers);
+    }
+
+    std::optional<std::string> GetSaveFileName(QWidget*, const FileDialogRequest& request) override
+    {
+        saveRequests.push_back(request);
+        return next(saveAnswers);
+    }
+
+private:
+    template <typename Answer>
+    static std::optional<Answer> next(std::deque<std::optional<Answer>>& answers)
+    {
+        if (answers.empty())
+            return std::nullopt;
+        auto answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+};
+
+// Runs `action` once on each window with the object name as it is shown
+// (a modal window the code under test opens and waits for).
+class WindowAnswerer {
+public:
+    WindowAnswerer(QString objectName, std::function<void(QWidget*)> action)
+        : objectName_(std::move(objectName)), action_(std::move(action))
+    {
+        poll();
+    }
+    ~WindowAnswerer() { *alive_ = false; }
+    WindowAnswerer(const WindowAnswerer&) = delete;
+    WindowAnswerer& operator=(const WindowAnswerer&) = delete;
+
+    int seen() const { return seen_; }
+
+private:
+    void poll()
+    {
+        auto alive = alive_;
+        QTimer::singleShot(1, [this, alive] {
+            if (!*alive)
+                return;
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                if (window->objectName() != objectName_ || !window->isVisible() ||
+                    window->property("answeredByTest").toBool())
+                    continue;
+                window->setProperty("answeredByTest", true);
+                ++seen_;
+                action_(window);
+            }
+            poll();
+        });
+    }
+
+    QString objectName_;
+    std::function<void(QWidget*)> action_;
+    int seen_ = 0;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 } // namespace kivora::testing
