@@ -67,7 +67,9 @@ void TempFileFrame::tell(const QString& text)
 
 void TempFileFrame::Tmpfile()
 {
-    const std::string folder = WithoutTrailingBackslash(FromQt(Temppath->text().trimmed()));
+    // "." and ".." are resolved, so that the batch lines name the folder
+    // that was checked.
+    const std::string folder = WithoutTrailingBackslash(ResolveDots(FromQt(Temppath->text().trimmed())));
     if (const auto refusal = RefuseTempFolder(folder, backupRoot_)) {
         tell(*refusal);
         return;

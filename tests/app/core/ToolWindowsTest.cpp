@@ -74,22 +74,32 @@ TEST_F(ToolWindowsTest, TuningWindowFromToolOption)
 TEST_F(ToolWindowsTest, PrivateFilesTickedOpensTheListAndTheNextBackupTakesIt)
 {
     setenv("WINSIM_NOW", "2024-05-01 10:00", 1);
+    // A file on a drive that is away for now: its entry must survive.
+    setSetting("prvfiles", "count", "1");
+    setSetting("prvfiles", "0", "D:\\AWAY.DAT");
     testing::ScriptedDialogs dialogs;
-    dialogs.openAnswers.push_back(std::vector<std::string>{"C:\\WINDOWS\\CONTROL.INI", "C:\\IO.SYS"});
+    dialogs.openAnswers.push_back(
+        std::vector<std::string>{"C:\\WINDOWS\\CONTROL.INI", "C:\\IO.SYS", "C:\\MSDOS.SYS"});
     kivoraMain& w = load();
     int opened = 0;
     testing::WindowAnswerer answerer(QStringLiteral("frmFileselect"), [&](QWidget* window) {
         auto* list = static_cast<frmFileselect*>(window);
         ++opened;
         EXPECT_EQ(list->parentWidget(), &w);
-        list->Command1->click();
+        EXPECT_TRUE(list->isModal());
+        if (opened == 1) {
+            list->Command1->click(); // three files in one answer
+            list->prvlist->setCurrentRow(1); // C:\MSDOS.SYS, after C:\IO.SYS
+            list->Command2->click();
+        }
         list->Command3->click();
     });
     w.Fselect[3]->click(); // ticked: the list opens
     EXPECT_EQ(opened, 1);
-    EXPECT_EQ(setting("prvfiles", "count"), "2");
+    EXPECT_EQ(setting("prvfiles", "count"), "3");
     EXPECT_EQ(setting("prvfiles", "0"), "C:\\IO.SYS");
     EXPECT_EQ(setting("prvfiles", "1"), "C:\\WINDOWS\\CONTROL.INI");
+    EXPECT_EQ(setting("prvfiles", "2"), "D:\\AWAY.DAT");
     // The backup list shows them at once.
     EXPECT_EQ(w.Bkfile->findItems(QStringLiteral("C:\\IO.SYS"), Qt::MatchExactly).size(), 1);
     w.Fselect[3]->click(); // unticked: nothing opens
@@ -100,6 +110,8 @@ TEST_F(ToolWindowsTest, PrivateFilesTickedOpensTheListAndTheNextBackupTakesIt)
     const auto set = machine().drive('C') / "KIVORA" / "BkCB4CD8";
     EXPECT_TRUE(std::filesystem::exists(set / "IO.SYS"));
     EXPECT_TRUE(std::filesystem::exists(set / "CONTROL.INI"));
+    EXPECT_FALSE(std::filesystem::exists(set / "MSDOS.SYS"));
+    EXPECT_EQ(setting("prvfiles", "2"), "D:\\AWAY.DAT");
     unsetenv("WINSIM_NOW");
 }
 

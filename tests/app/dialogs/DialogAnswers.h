@@ -28,16 +28,20 @@ struct SeenAskBox {
     bool secondButtonShown = false;
 };
 
-// Clicks the given button (0 or 1) of each message box as it appears, in
-// order; a box past the end of the list is left to its own timer.
-class AskBoxAnswerer {
+// Runs `action` once on each window with the object name as it is shown
+// (a modal window the code under test opens and waits for).
+class WindowAnswerer {
 public:
-    explicit AskBoxAnswerer(std::vector<int> buttons) : buttons_(buttons.begin(), buttons.end()) { poll(); }
-    ~AskBoxAnswerer() { *alive_ = false; }
-    AskBoxAnswerer(const AskBoxAnswerer&) = delete;
-    AskBoxAnswerer& operator=(const AskBoxAnswerer&) = delete;
+    WindowAnswerer(QString objectName, std::function<void(QWidget*)> action)
+        : objectName_(std::move(objectName)), action_(std::move(action))
+    {
+        poll();
+    }
+    ~WindowAnswerer() { *alive_ = false; }
+    WindowAnswerer(const WindowAnswerer&) = delete;
+    WindowAnswerer& operator=(const WindowAnswerer&) = delete;
 
-    const std::vector<SeenAskBox>& seen() const { return seen_; }
+    int seen() const { return seen_; }
 
 private:
     void poll()
@@ -47,29 +51,54 @@ private:
             if (!*alive)
                 return;
             for (QWidget* window : QApplication::topLevelWidgets()) {
-                auto* box = qobject_cast<HMSGform*>(window);
-                // Marked rather than remembered by address: the next box may
-                // be made at the same address.
-                if (!box || !box->isVisible() || box->property("seenByTest").toBool())
+                // Marked rather than remembered by address: the next window
+                // may be made at the same address.
+                if (window->objectName() != objectName_ || !window->isVisible() ||
+                    window->property("answeredByTest").toBool())
                     continue;
-                box->setProperty("seenByTest", true);
-                const QStringList& request = box->request();
-                seen_.push_back({request.value(0), box->Label1[1]->text(), box->Command1[0]->text(),
-                                 request.value(3), !box->Command1[1]->isHidden()});
-                if (!buttons_.empty()) {
-                    const int button = buttons_.front();
-                    buttons_.pop_front();
-                    if (button >= 0)
-                        box->Command1[button]->click();
-                }
+                window->setProperty("answeredByTest", true);
+                ++seen_;
+                action_(window);
             }
             poll();
         });
     }
 
+    QString objectName_;
+    std::function<void(QWidget*)> action_;
+    int seen_ = 0;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+// Clicks the given button (0 or 1) of each message box as it appears, in
+// order; a box past the end of the list is left to its own timer.
+class AskBoxAnswerer {
+public:
+    explicit AskBoxAnswerer(std::vector<int> buttons)
+        : buttons_(buttons.begin(), buttons.end()),
+          boxes_(QStringLiteral("HMSGform"), [this](QWidget* window) { answer(static_cast<HMSGform*>(window)); })
+    {
+    }
+
+    const std::vector<SeenAskBox>& seen() const { return seen_; }
+
+private:
+    void answer(HMSGform* box)
+    {
+        const QStringList& request = box->request();
+        seen_.push_back({request.value(0), box->Label1[1]->text(), box->Command1[0]->text(), request.value(3),
+                         !box->Command1[1]->isHidden()});
+        if (buttons_.empty())
+            return;
+        const int button = buttons_.front();
+        buttons_.pop_front();
+        if (button >= 0)
+            box->Command1[button]->click();
+    }
+
     std::deque<int> buttons_;
     std::vector<SeenAskBox> seen_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    WindowAnswerer boxes_; // last: it may answer as soon as it is made
 };
 
 // The standard dialogs with given answers; records what was asked.
@@ -136,44 +165,5 @@ private:
     }
 };
 
-// Runs `action` once on each window with the object name as it is shown
-// (a modal window the code under test opens and waits for).
-class WindowAnswerer {
-public:
-    WindowAnswerer(QString objectName, std::function<void(QWidget*)> action)
-        : objectName_(std::move(objectName)), action_(std::move(action))
-    {
-        poll();
-    }
-    ~WindowAnswerer() { *alive_ = false; }
-    WindowAnswerer(const WindowAnswerer&) = delete;
-    WindowAnswerer& operator=(const WindowAnswerer&) = delete;
-
-    int seen() const { return seen_; }
-
-private:
-    void poll()
-    {
-        auto alive = alive_;
-        QTimer::singleShot(1, [this, alive] {
-            if (!*alive)
-                return;
-            for (QWidget* window : QApplication::topLevelWidgets()) {
-                if (window->objectName() != objectName_ || !window->isVisible() ||
-                    window->property("answeredByTest").toBool())
-                    continue;
-                window->setProperty("answeredByTest", true);
-                ++seen_;
-                action_(window);
-            }
-            poll();
-        });
-    }
-
-    QString objectName_;
-    std::function<void(QWidget*)> action_;
-    int seen_ = 0;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-};
 
 } // namespace kivora::testing

@@ -136,7 +136,7 @@ TEST_F(TempFileTest, FolderWithABlankIsNamedSafely)
         machine_.reset();
         machine(c.os);
         ASSERT_TRUE(winapi::CreateDirectoryA("C:\\My Temp", nullptr));
-        apply(frame(), "C:\\My Temp\\", true);
+        apply(frame(), "C:\\My Documents\\..\\My Temp\\", true);
         EXPECT_EQ(hostText(c.batch), c.expected) << c.os;
         window_.reset();
     }

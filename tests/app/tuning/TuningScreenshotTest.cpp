@@ -56,7 +56,7 @@ TEST_F(ToolScreenshotTest, WindowsOnEachMachine)
         const char* language;
         int setting;
     };
-    for (const Case& c : {Case{"win98", "ja", 1}, Case{"win98", "en", 0}, Case{"nt4", "en", 0}}) {
+    for (const Case& c : {Case{"win98", "ja", 1}, Case{"win98", "en", 0}, Case{"nt4", "en", 0}, Case{"nt4", "ja", 1}}) {
         winsim::testing::TestMachine machine(c.os, c.language);
         SetCurrentIniFile("C:\\KIVORA\\Kivora.ini");
         SetLanguageSetting(c.setting);
