@@ -24,10 +24,17 @@ class TuningFrame;
 } // namespace tuning
 
 // The windows that the tuning window opens but does not own: the opener
-// hands them in. A tool without its window is greyed.
+// (the main window's Tool > Option, in core/) hands them in, since this
+// folder may not reach the other window folders. A button whose callback is
+// empty is greyed. To wire a tool, set its member in kivoraMain::OP_Click:
+//     links.snapshots = [](QWidget* owner) { SaveSetting window(owner); window.exec(); };
+// The Netscape and Outlook Express windows take the backup root from the
+// main window (capture it there); the tuning window hides itself while they
+// are open and comes back when they close.
 struct TunixLinks {
     std::function<void()> about; // starts the about program
-    // Each opens its window modally, owned by the given window.
+    // Each opens its window modally, owned by the given window (the tuning
+    // window), and returns when it has closed.
     std::function<void(QWidget* owner)> wallpaper;
     std::function<void(QWidget* owner)> colours;
     std::function<void(QWidget* owner)> snapshots;
