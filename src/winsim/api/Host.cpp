@@ -1,6 +1,7 @@
 #include "winsim/api/Host.h"
 
 #include "winsim/machine/MachineLocation.h"
+#include "winsim/programs/HostLinks.h"
 
 #include <memory>
 
@@ -32,6 +33,14 @@ std::optional<std::filesystem::path> HostPathOf(LPCSTR winPath)
     if (!machine || !winPath)
         return std::nullopt;
     return machine->files().hostPath(winPath);
+}
+
+bool LinkHostProgram(LPCSTR winPath, const std::filesystem::path& hostProgram)
+{
+    auto* machine = winsim::currentMachine();
+    if (!machine || !winPath)
+        return false;
+    return winsim::linkHostProgram(*machine, winPath, hostProgram);
 }
 
 } // namespace winapi

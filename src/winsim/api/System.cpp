@@ -3,6 +3,8 @@
 #include "winsim/api/Files.h"
 #include "winsim/machine/Machine.h"
 #include "winsim/machine/NamedMutex.h"
+#include "winsim/programs/DosEnvironment.h"
+#include "winsim/text/CodePage.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -168,7 +170,14 @@ DWORD GetTempPathA(DWORD size, LPSTR buffer)
 {
     if (!machine())
         return 0;
-    std::string temp = machine()->isWindowsNT() ? "C:\\TEMP\\" : machine()->facts().windowsDir + "\\TEMP\\";
+    // TMP, then TEMP, of the environment the last restart set up; before
+    // the first restart, the folder a new machine's start-up files name.
+    const auto environment = winsim::DosEnvironment::load(*machine());
+    std::string temp = environment.get("TMP").value_or(environment.get("TEMP").value_or(""));
+    if (temp.empty())
+        temp = machine()->isWindowsNT() ? "C:\\TEMP" : machine()->facts().windowsDir + "\\TEMP";
+    if (!winsim::text::endsWithBackslash(temp, machine()->codePage()))
+        temp += '\\';
     return copyOut(temp, buffer, size);
 }
 

@@ -5,6 +5,7 @@
 #include "winsim/machine/MachineLocation.h"
 #include "winsim/cli/StatusCommand.h"
 
+#include "winsim/cli/BootCommand.h"
 #include "winsim/cli/IniCommand.h"
 #include "winsim/cli/RegCommand.h"
 #include "winsim/cli/RunCommand.h"
@@ -30,6 +31,7 @@ const char* kUsage =
     "       winsim [--machine DIR] keys KEYS\n"
     "       winsim [--machine DIR] end ID | --all\n"
     "       winsim [--machine DIR] boot\n"
+    "       winsim [--machine DIR] link WINPATH HOSTPROGRAM\n"
     "       winsim [--machine DIR] status\n";
 
 int create(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
@@ -76,6 +78,7 @@ const std::map<std::string, MachineCommand>& machineCommands()
         {"keys", runKeysCommand},
         {"end", runEndCommand},
         {"boot", runBootCommand},
+        {"link", runLinkCommand},
     };
     return commands;
 }

@@ -22,17 +22,14 @@ int runRunCommand(Machine& machine, const std::vector<std::string>& args, std::o
     const std::string path = text::toUtf8(task->program, machine.codePage());
     if (task->ended) {
         out << "ran " << path << " (" << task->kind << ")\n";
-        return 0;
+        // A batch file whose lines failed, or an archive that did not unpack whole.
+        for (const auto& problem : task->problems)
+            err << "winsim run: " << problem << "\n";
+        return task->exitCode == 0 ? 0 : 1;
     }
     out << "started " << path << " as task " << task->id << " (" << task->kind << ")\n";
     reportSettled(machine, static_cast<TaskId>(task->id), out);
     return 0;
-}
-
-int runBootCommand(Machine&, const std::vector<std::string>&, std::ostream&, std::ostream& err)
-{
-    err << "winsim boot: the restart's DOS phase is not built yet\n";
-    return 2;
 }
 
 } // namespace winsim::cli

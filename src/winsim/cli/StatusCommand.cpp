@@ -1,6 +1,7 @@
 #include "winsim/cli/StatusCommand.h"
 
 #include "winsim/io/HostFile.h"
+#include "winsim/programs/MachineBoot.h"
 #include "winsim/programs/TaskControl.h"
 #include "winsim/text/CodePage.h"
 
@@ -89,6 +90,8 @@ int runStatusCommand(Machine& machine, const std::vector<std::string>& args, std
     printTasks(machine, out);
     printRecord(machine, "opened documents", "opened.log", out);
     printRecord(machine, "restart requests", "restart.log", out);
+    const std::string stop = lastBootStop(machine);
+    out << "last boot: " << (stop.empty() ? "none since the machine was made" : "stopped " + stop) << "\n";
     return 0;
 }
 

@@ -1,241 +1,270 @@
 #include "winsim/programs/CommandInterpreter.h"
 
+#include "winsim/fs/ShortName.h"
+#include "winsim/fs/WinPath.h"
+#include "winsim/programs/DosCommands.h"
 #include "winsim/programs/Tasks.h"
 #include "winsim/text/CodePage.h"
 
-#include <functional>
-#include <map>
+#include <set>
 
 namespace winsim {
 namespace {
 
-struct Context {
-    Machine& machine;
-    std::string& folder; // current folder, no trailing backslash except at a root
-    BatchRun& run;
-};
+using dos::Context;
 
-std::string upper(const std::string& s) { return text::toUpper(s, 1252); }
-
-// Splits arguments at blanks, keeping "quoted parts" together (quotes dropped).
-std::vector<std::string> splitArguments(const std::string& text)
+// %NAME% from the environment, %0..%9 from the batch's own name and
+// parameters, %% a single %. ('%' is never a trail byte of the code pages.)
+std::string expand(const std::string& line, const DosEnvironment& env, const std::vector<std::string>& parameters)
 {
-    std::vector<std::string> args;
-    std::string current;
-    bool quoted = false, any = false;
-    for (char c : text) {
-        if (c == '"') {
-            quoted = !quoted;
-            any = true;
-        } else if (c == ' ' && !quoted) {
-            if (any || !current.empty())
-                args.push_back(current);
-            current.clear();
-            any = false;
+    std::string out;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] != '%' || i + 1 >= line.size()) {
+            out += line[i];
+            continue;
+        }
+        const char next = line[i + 1];
+        if (next == '%') {
+            out += '%';
+            ++i;
+        } else if (next >= '0' && next <= '9') {
+            const std::size_t n = static_cast<std::size_t>(next - '0');
+            out += n < parameters.size() ? parameters[n] : "";
+            ++i;
+        } else if (const auto close = line.find('%', i + 1); close != std::string::npos) {
+            out += env.get(line.substr(i + 1, close - i - 1)).value_or("");
+            i = close;
         } else {
-            current += c;
+            out += line.substr(i);
+            break;
         }
     }
-    if (any || !current.empty())
-        args.push_back(current);
-    return args;
+    return out;
 }
 
-// A path relative to the current folder made absolute.
-std::string absolute(const Context& ctx, const std::string& path)
+bool isBatchName(const std::string& path)
 {
-    if (path.size() >= 2 && path[1] == ':')
-        return path;
-    if (!path.empty() && path[0] == '\\')
-        return ctx.folder.substr(0, 2) + path;
-    return ctx.folder + (ctx.folder.back() == '\\' ? "" : "\\") + path;
+    return path.size() > 4 && text::toUpper(path.substr(path.size() - 4), 1252) == ".BAT";
 }
 
-bool say(Context& ctx, const std::string& line)
+// What DOS finds for a command name: a path as given, or the name in the
+// current folder and then in each PATH folder, trying .COM, .EXE and .BAT
+// when it has no extension. In an MS-DOS box Windows' own folders follow.
+std::optional<std::string> findProgram(Context& ctx, const std::string& name)
 {
-    ctx.run.output.push_back(line);
-    return true;
-}
-
-bool fail(Context& ctx, const std::string& line)
-{
-    ctx.run.output.push_back(line);
-    return false;
-}
-
-bool attribCommand(Context& ctx, const std::vector<std::string>& args)
-{
-    std::uint32_t set = 0, clear = 0;
-    std::string target;
-    for (const auto& a : args) {
-        if (a.size() == 2 && (a[0] == '+' || a[0] == '-')) {
-            std::uint32_t bit = 0;
-            switch (a[1] | 0x20) {
-            case 'r': bit = kReadOnly; break;
-            case 'h': bit = kHidden; break;
-            case 's': bit = kSystem; break;
-            case 'a': bit = kArchive; break;
-            default: return fail(ctx, "Invalid switch - " + a);
-            }
-            (a[0] == '+' ? set : clear) |= bit;
-        } else {
-            target = absolute(ctx, a);
+    auto& files = ctx.files();
+    const auto full = ctx.path(name);
+    const auto parsed = full ? WinPath::parse(*full, ctx.codePage()) : std::nullopt;
+    const bool hasExtension = (parsed ? parsed->name() : name).find('.') != std::string::npos;
+    auto tryIn = [&](const std::string& base) -> std::optional<std::string> {
+        for (const char* ext : {"", ".COM", ".EXE", ".BAT"}) {
+            if (hasExtension != (*ext == '\0'))
+                continue;
+            const auto candidate = ctx.path(base + ext);
+            if (candidate && files.exists(*candidate) && !files.isDirectory(*candidate))
+                return candidate;
         }
-    }
-    auto& files = ctx.machine.files();
-    auto attrs = files.attributes(target);
-    if (!attrs)
-        return fail(ctx, "File not found - " + target);
-    if (set == 0 && clear == 0)
-        return say(ctx, target);
-    return files.setAttributes(target, (*attrs & ~clear) | set) == ERROR_SUCCESS || fail(ctx, "Access denied - " + target);
-}
-
-bool copyCommand(Context& ctx, const std::vector<std::string>& args)
-{
-    std::vector<std::string> paths;
-    for (const auto& a : args)
-        if (a.empty() || a[0] != '/')
-            paths.push_back(a);
-    if (paths.empty())
-        return fail(ctx, "Required parameter missing");
-    auto& files = ctx.machine.files();
-    const std::string source = absolute(ctx, paths[0]);
-    std::string target = paths.size() > 1 ? absolute(ctx, paths[1]) : ctx.folder;
-    // DOS does not see hidden or system files as sources.
-    auto attrs = files.attributes(source);
-    if (!attrs || (*attrs & (kHidden | kSystem | kDirectory)))
-        return fail(ctx, "File not found - " + paths[0]);
-    if (files.isDirectory(target))
-        target += (target.back() == '\\' ? "" : "\\") + source.substr(source.find_last_of('\\') + 1);
-    if (files.copyFile(source, target, false) != ERROR_SUCCESS)
-        return fail(ctx, "Access denied - " + target);
-    files.setAttributes(target, kArchive);
-    return say(ctx, "        1 file(s) copied");
-}
-
-bool delCommand(Context& ctx, const std::vector<std::string>& args)
-{
-    if (args.empty())
-        return fail(ctx, "Required parameter missing");
-    auto& files = ctx.machine.files();
-    const std::string pattern = absolute(ctx, args[0]);
-    auto cut = pattern.find_last_of('\\');
-    bool all = true;
-    for (const auto& f : files.find(pattern, 0))
-        all = files.deleteFile(pattern.substr(0, cut + 1) + f.name) == ERROR_SUCCESS && all;
-    return all || fail(ctx, "Access denied");
-}
-
-bool cdCommand(Context& ctx, const std::vector<std::string>& args)
-{
-    if (args.empty())
-        return say(ctx, ctx.folder);
-    std::string target = absolute(ctx, args[0]);
-    if (!ctx.machine.files().isDirectory(target))
-        return fail(ctx, "Invalid directory");
-    ctx.folder = target;
-    return true;
-}
-
-using Handler = std::function<bool(Context&, const std::vector<std::string>&)>;
-
-const std::map<std::string, Handler>& commands()
-{
-    static const std::map<std::string, Handler> table = {
-        {"ATTRIB", attribCommand},
-        {"COPY", copyCommand},
-        {"DEL", delCommand},
-        {"ERASE", delCommand},
-        {"CD", cdCommand},
-        {"CHDIR", cdCommand},
-        {"REM", [](Context&, const std::vector<std::string>&) { return true; }},
-        {"SET", [](Context&, const std::vector<std::string>&) { return true; }},
-        {"PATH", [](Context&, const std::vector<std::string>&) { return true; }},
-        {"CLS", [](Context&, const std::vector<std::string>&) { return true; }},
-        {"PAUSE", [](Context&, const std::vector<std::string>&) { return true; }},
+        return std::nullopt;
     };
-    return table;
-}
-
-} // namespace
-
-bool runCommandLine(Machine& machine, std::string& currentFolder, const std::string& rawLine, BatchRun& run)
-{
-    std::string line = rawLine;
-    while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
-        line.pop_back();
-    std::size_t start = line.find_first_not_of(" @");
-    if (start == std::string::npos || line[start] == ':')
-        return true;
-    line = line.substr(start);
-    Context ctx{machine, currentFolder, run};
-    auto space = line.find(' ');
-    std::string name = upper(line.substr(0, space));
-    std::string rest = space == std::string::npos ? "" : line.substr(space + 1);
-    if (name == "ECHO")
-        return rest == "off" || rest == "OFF" || rest == "on" || rest == "ON" || say(ctx, rest);
-    if (name == "IF") {
-        // IF [NOT] EXIST path command
-        auto args = splitArguments(rest);
-        bool negate = !args.empty() && upper(args[0]) == "NOT";
-        std::size_t at = negate ? 1 : 0;
-        if (args.size() < at + 3 || upper(args[at]) != "EXIST")
-            return fail(ctx, "Syntax error");
-        bool exists = machine.files().exists(absolute(ctx, args[at + 1]));
-        if (exists == negate)
-            return true;
-        auto pos = rest.find(args[at + 1]) + args[at + 1].size();
-        return runCommandLine(machine, currentFolder, rest.substr(pos + 1), run);
-    }
-    if (name == "CALL")
-        return runCommandLine(machine, currentFolder, rest, run);
-    if (name.size() == 2 && name[1] == ':')
-        return cdCommand(ctx, {name + "\\"});
-    auto handler = commands().find(name);
-    if (handler != commands().end())
-        return handler->second(ctx, splitArguments(rest));
-    // Not a command: a program or another batch file.
-    std::string program = name.find('\\') != std::string::npos || name.find(':') != std::string::npos
-                              ? absolute(ctx, line.substr(0, space))
-                              : line.substr(0, space);
-    std::optional<std::string> path;
-    if (program.size() >= 2 && program[1] == ':')
-        path = machine.files().exists(program) ? std::optional<std::string>(program) : std::nullopt;
-    else {
-        for (const char* ext : {"", ".exe", ".com", ".bat"})
-            if (!path && machine.files().exists(absolute(ctx, program + ext)) &&
-                !machine.files().isDirectory(absolute(ctx, program + ext)))
-                path = absolute(ctx, program + ext);
-        if (!path)
-            path = findOnSearchPath(machine, program);
-    }
-    if (!path || !startTask(machine, *path, rest, 1))
-        return fail(ctx, "Bad command or file name");
-    return true;
-}
-
-BatchRun runBatchFile(Machine& machine, const std::string& batchPath, const std::string&)
-{
-    BatchRun run;
-    auto content = machine.files().readFile(batchPath);
-    if (!content) {
-        run.ok = false;
-        run.output.push_back("Batch file missing");
-        return run;
-    }
-    std::string folder = batchPath.substr(0, batchPath.find_last_of('\\'));
-    if (folder.size() == 2)
-        folder += "\\";
+    if (name.find_first_of("\\:") != std::string::npos)
+        return tryIn(name);
+    if (auto here = tryIn(name))
+        return here;
+    const std::string searchPath = ctx.session.environment.get("PATH").value_or("");
     std::size_t start = 0;
-    while (start <= content->size()) {
-        auto end = content->find('\n', start);
-        std::string line = content->substr(start, end == std::string::npos ? std::string::npos : end - start);
-        run.ok = runCommandLine(machine, folder, line, run) && run.ok;
+    while (start <= searchPath.size()) {
+        const auto end = searchPath.find(';', start);
+        const std::string folder = searchPath.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!folder.empty())
+            if (auto found = tryIn(folder + (text::endsWithBackslash(folder, ctx.codePage()) ? "" : "\\") + name))
+                return found;
         if (end == std::string::npos)
             break;
         start = end + 1;
     }
+    if (ctx.session.realMode)
+        return std::nullopt;
+    return findOnSearchPath(ctx.machine(), name);
+}
+
+// Programs that run in real-mode DOS: batch files, self-extracting
+// archives, the registry checker and the command interpreter itself.
+bool runsInDos(const std::string& kind)
+{
+    static const std::set<std::string> kinds = {"batch", "sfx", "scanreg", "command"};
+    return kinds.count(kind) > 0;
+}
+
+bool startProgram(Context& ctx, const std::string& name, const std::string& parameters, bool called)
+{
+    const auto path = findProgram(ctx, name);
+    if (!path)
+        return ctx.fail(dos::kBadCommand);
+    if (isBatchName(*path)) {
+        if (called) {
+            runBatchIn(ctx.session, *path, parameters, ctx.run);
+            return true;
+        }
+        ctx.course.chainBatch = *path;
+        ctx.course.chainParameters = parameters;
+        return true;
+    }
+    const auto kind = programKind(ctx.machine(), *path);
+    if (!kind)
+        return ctx.fail(dos::kBadCommand);
+    if (ctx.session.realMode && !runsInDos(*kind))
+        return ctx.fail(dos::kNotInDosMode);
+    std::string error;
+    const auto task = startTask(ctx.machine(), *path, parameters, 1, &error);
+    if (!task)
+        return ctx.fail(dos::kBadCommand);
+    if (task->ended && task->exitCode != 0)
+        return ctx.fail(text::fromUtf8(task->kind, 1252) + " ended with exit code " + std::to_string(task->exitCode));
+    return true;
+}
+
+std::vector<std::string> splitLines(const std::string& content)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < content.size()) {
+        const auto end = content.find('\n', start);
+        lines.push_back(content.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return lines;
+}
+
+// The index of the line after ":label", or nullopt.
+std::optional<std::size_t> findLabel(const std::vector<std::string>& lines, const std::string& label, int codePage)
+{
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::string line = lines[i];
+        const auto start = line.find_first_not_of(" \t");
+        if (start == std::string::npos || line[start] != ':')
+            continue;
+        line = line.substr(start + 1);
+        line = line.substr(0, line.find_first_of(" \t\r"));
+        if (text::equalsIgnoreCase(line, label, codePage))
+            return i + 1;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+namespace dos {
+
+bool runLine(Context& ctx, const std::string& rawLine)
+{
+    std::string line = rawLine;
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
+        line.pop_back();
+    const std::size_t start = line.find_first_not_of(" \t@");
+    if (start == std::string::npos || line[start] == ':')
+        return true;
+    line = line.substr(start);
+    const int cp = ctx.codePage();
+    // "ECHO." prints an empty line (or the text after the dot).
+    if (upper(line.substr(0, 5), cp) == "ECHO.")
+        return ctx.say(line.substr(5));
+    // The command's name ends at a blank, or at "=" for PATH=...
+    const auto end = line.find_first_of(" \t=");
+    const std::string word = line.substr(0, end);
+    const std::string name = upper(word, cp);
+    std::string rest = end == std::string::npos ? "" : line.substr(end + (line[end] == '=' ? 0 : 1));
+    if (name == "CALL") {
+        const auto args = line.find_first_not_of(" \t", 4);
+        if (args == std::string::npos)
+            return true;
+        const std::string called = line.substr(args);
+        const auto blank = called.find(' ');
+        return startProgram(ctx, called.substr(0, blank), blank == std::string::npos ? "" : called.substr(blank + 1),
+                            true);
+    }
+    if (name.size() == 2 && name[1] == ':') {
+        // A drive change: that drive's current folder becomes current.
+        const char drive = name[0];
+        const auto known = ctx.session.drives.find(drive);
+        const std::string folder = known != ctx.session.drives.end() ? known->second : std::string(1, drive) + ":\\";
+        if (!ctx.files().isDirectory(folder))
+            return ctx.fail(kInvalidDrive);
+        ctx.session.drives[ctx.session.folder[0]] = ctx.session.folder;
+        ctx.session.folder = folder;
+        return true;
+    }
+    if (const Handler handler = findCommand(name))
+        return handler(ctx, rest);
+    if (rest.size() && rest[0] == '=')
+        rest.erase(0, 1);
+    return startProgram(ctx, word, rest, false);
+}
+
+} // namespace dos
+
+void runBatchIn(DosSession& session, const std::string& batchPath, const std::string& parameters, BatchRun& run)
+{
+    const int cp = session.machine.codePage();
+    std::string path = batchPath;
+    std::string params = parameters;
+    std::optional<std::string> content = session.machine.files().readFile(path);
+    if (!content) {
+        run.ok = false;
+        run.failures.push_back(path + ": Batch file missing");
+        run.output.push_back("Batch file missing");
+        return;
+    }
+    std::vector<std::string> lines = splitLines(*content);
+    std::vector<std::string> words = dos::splitArguments(params);
+    words.insert(words.begin(), path);
+    for (std::size_t i = 0; i < lines.size() && !run.windowsStarted; ++i) {
+        dos::Course course;
+        Context ctx{session, run, course, {}};
+        const std::string line = expand(lines[i], session.environment, words);
+        if (!dos::runLine(ctx, line)) {
+            run.ok = false;
+            std::string shown = line;
+            while (!shown.empty() && shown.back() == '\r')
+                shown.pop_back();
+            run.failures.push_back(path + " line " + std::to_string(i + 1) + ": " + shown + ": " + ctx.message);
+        }
+        if (!course.gotoLabel.empty()) {
+            const auto next = findLabel(lines, course.gotoLabel, cp);
+            if (!next) {
+                run.ok = false;
+                run.failures.push_back(path + " line " + std::to_string(i + 1) + ": GOTO " + course.gotoLabel + ": " +
+                                       dos::kLabelNotFound);
+                run.output.push_back(dos::kLabelNotFound);
+                return; // DOS ends the batch
+            }
+            i = *next - 1;
+        } else if (!course.chainBatch.empty()) {
+            // The named batch takes over; this one does not go on.
+            path = course.chainBatch;
+            content = session.machine.files().readFile(path);
+            if (!content) {
+                run.ok = false;
+                run.failures.push_back(path + ": Batch file missing");
+                return;
+            }
+            lines = splitLines(*content);
+            words = dos::splitArguments(course.chainParameters);
+            words.insert(words.begin(), path);
+            i = static_cast<std::size_t>(-1);
+        }
+    }
+}
+
+BatchRun runBatchFile(Machine& machine, const std::string& batchPath, const std::string& parameters)
+{
+    BatchRun run;
+    DosSession session(machine);
+    session.environment = DosEnvironment::load(machine);
+    const auto parsed = WinPath::parse(batchPath, machine.codePage());
+    session.folder = parsed ? parsed->parent().toString() : "C:\\";
+    runBatchIn(session, batchPath, parameters, run);
     return run;
 }
 

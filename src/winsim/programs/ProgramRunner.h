@@ -9,8 +9,10 @@ namespace winsim {
 // True when `bytes` is a self-extracting archive program.
 bool isSelfExtractingProgram(const std::string& bytes);
 
-// Runs a program that ends by itself (a self-extracting archive unpacks into
-// its own folder); false for programs that stay open as a task.
-bool runProgramToEnd(Machine& machine, const Task& task);
+// Runs a program that ends by itself (a batch file, a self-extracting
+// archive that unpacks into its own folder, the registry checker), setting
+// the task's exit code and problems; false for programs that stay open as a
+// task.
+bool runProgramToEnd(Machine& machine, Task& task);
 
 } // namespace winsim

@@ -2,6 +2,7 @@
 
 #include "winsim/machine/Machine.h"
 #include "winsim/programs/BuiltinPrograms.h"
+#include "winsim/programs/HostLinks.h"
 #include "winsim/programs/TaskSession.h"
 #include "winsim/programs/TaskStore.h"
 #include "winsim/text/CodePage.h"
@@ -25,6 +26,7 @@ const std::map<std::string, Program>& programs()
     static const std::map<std::string, Program> table = {
         {"regedit", runRegistryEditor},
         {"rdisk", runRepairDiskUtility},
+        {"host", runLinkedProgram},
     };
     return table;
 }

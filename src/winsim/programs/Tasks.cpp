@@ -1,10 +1,12 @@
 #include "winsim/programs/Tasks.h"
 
 #include "winsim/programs/BuiltinPrograms.h"
+#include "winsim/programs/HostLinks.h"
 #include "winsim/programs/ProgramRunner.h"
 #include "winsim/programs/TaskControl.h"
 #include "winsim/programs/TaskLauncher.h"
 #include "winsim/programs/TaskStore.h"
+#include "winsim/fs/WinPath.h"
 #include "winsim/text/CodePage.h"
 
 #include <fstream>
@@ -49,6 +51,9 @@ std::optional<std::string> programKind(Machine& machine, const std::string& winP
     auto content = readHead(machine, winPath);
     if (!content)
         return std::nullopt;
+    // A host program linked to the path runs instead of what the file holds.
+    if (linkedHostProgram(machine, winPath))
+        return std::string("host");
     if (content->rfind(kMarker, 0) == 0) {
         std::string kind = content->substr(std::string(kMarker).size());
         kind = kind.substr(0, kind.find_first_of("\r\n "));
@@ -67,8 +72,18 @@ bool isProgramFile(Machine& machine, const std::string& winPath) { return progra
 std::optional<std::string> findOnSearchPath(Machine& machine, const std::string& name)
 {
     auto& files = machine.files();
-    if (name.size() >= 2 && name[1] == ':')
-        return files.exists(name) ? std::optional<std::string>(name) : std::nullopt;
+    if (name.size() >= 2 && name[1] == ':') {
+        if (files.exists(name) && !files.isDirectory(name))
+            return name;
+        // A full path without extension names a program as a bare name does.
+        const auto path = WinPath::parse(name, machine.codePage());
+        if (!path || path->name().find('.') != std::string::npos)
+            return std::nullopt;
+        for (const char* ext : {".exe", ".com", ".bat"})
+            if (files.exists(name + ext) && !files.isDirectory(name + ext))
+                return name + ext;
+        return std::nullopt;
+    }
     if (name.find('\\') != std::string::npos)
         return std::nullopt; // relative paths have no current folder here
     const auto& f = machine.facts();
@@ -131,12 +146,11 @@ std::optional<Task> startTask(Machine& machine, const std::string& programPath, 
         // and can ask about it as about any other.
         TaskStore(machine).update([&](TaskTable& table) {
             record.ended = true;
-            record.exitCode = 0;
+            record.exitCode = task.exitCode;
             task.id = static_cast<int>(table.addTask(record).id);
             return true;
         });
         task.ended = true;
-        task.exitCode = 0;
         return task;
     }
     auto started = launchTask(machine, record, error);

@@ -23,6 +23,7 @@ struct Task {
     std::string title;       // its main window's title
     bool ended = false;      // it ran to its end before startTask returned
     std::uint32_t exitCode = 259;
+    std::vector<std::string> problems; // of a program that ran to its end (UTF-8)
 };
 
 // The built-in program a file holds ("regedit", "command", "kivora" ...),

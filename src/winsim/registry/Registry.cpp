@@ -131,6 +131,21 @@ long Registry::loadKey(std::string_view key, KeyNode*& node, Location& where)
     return node ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
 }
 
+long Registry::rewriteHive(std::string_view hiveFile)
+{
+    const int cp = layout_.codePage();
+    for (const auto& hive : hives_) {
+        if (!text::equalsIgnoreCase(hive->mount().file, hiveFile, cp))
+            continue;
+        if (!machine_.files().exists(hive->mount().file))
+            return ERROR_FILE_NOT_FOUND;
+        // An edit that changes nothing but asks for the write: the tree is
+        // read afresh and written whole.
+        return change({hive.get()}, [] { return Edit{}; });
+    }
+    return ERROR_FILE_NOT_FOUND;
+}
+
 long Registry::openKey(std::string_view key)
 {
     KeyNode* node = nullptr;

@@ -64,6 +64,13 @@ public:
     // changed; `problem` says what is wrong with it.
     long importText(std::string_view text, std::string* problem);
 
+    // Reads the hive kept in `hiveFile` (a Windows path) and writes it again
+    // whole, as the registry checker's rebuild does: same keys and values,
+    // replaced in one step, the file's attributes kept. ERROR_FILE_NOT_FOUND
+    // when no hive of the machine lives there or its file is missing; a file
+    // that is no hive is left as it is (ERROR_REGISTRY_CORRUPT).
+    long rewriteHive(std::string_view hiveFile);
+
     // Why the last failing operation failed, when a hive was the reason.
     const std::string& problem() const { return problem_; }
     const reg::HiveLayout& layout() const { return layout_; }

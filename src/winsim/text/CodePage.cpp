@@ -119,4 +119,15 @@ bool equalsIgnoreCase(std::string_view a, std::string_view b, int codePage)
     return a.size() == b.size() && toUpper(a, codePage) == toUpper(b, codePage);
 }
 
+bool endsWithBackslash(std::string_view bytes, int codePage)
+{
+    std::size_t pos = 0, last = std::string_view::npos;
+    while (pos < bytes.size()) {
+        if (bytes[pos] == '\\')
+            last = pos;
+        pos += charLength(bytes, pos, codePage);
+    }
+    return last != std::string_view::npos && last + 1 == bytes.size();
+}
+
 } // namespace winsim::text

@@ -22,6 +22,10 @@ std::string utf16ToUtf8(std::u16string_view utf16, std::size_t* replaced = nullp
 std::string toUpper(std::string_view bytes, int codePage);
 bool equalsIgnoreCase(std::string_view a, std::string_view b, int codePage);
 
+// True when the last character is a backslash (a Shift-JIS character can
+// end in the byte 0x5C, which is no separator).
+bool endsWithBackslash(std::string_view bytes, int codePage);
+
 // Length in bytes of the character starting at `pos` (1 or 2).
 std::size_t charLength(std::string_view bytes, std::size_t pos, int codePage);
 

@@ -22,4 +22,10 @@ bool AttachMachine(const std::optional<std::filesystem::path>& folder, std::stri
 // not; nullopt when the path has no place on the machine's drives.
 std::optional<std::filesystem::path> HostPathOf(LPCSTR winPath);
 
+// Makes starting `winPath` on the machine run `hostProgram` (with
+// "--machine DIR" and the rest of the Windows command line), as
+// `winsim link` does: this is how the machine's restart can start a program
+// that lives on the host. False when the path has no place on the machine.
+bool LinkHostProgram(LPCSTR winPath, const std::filesystem::path& hostProgram);
+
 } // namespace winapi
