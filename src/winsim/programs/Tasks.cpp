@@ -73,7 +73,7 @@ std::optional<std::string> findOnSearchPath(Machine& machine, const std::string&
 {
     auto& files = machine.files();
     if (name.size() >= 2 && name[1] == ':') {
-        if (files.exists(name) && !files.isDirectory(name))
+        if (files.exists(name))
             return name;
         // A full path without extension names a program as a bare name does.
         const auto path = WinPath::parse(name, machine.codePage());
