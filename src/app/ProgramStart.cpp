@@ -4,9 +4,11 @@
 #include "core/kivoraMain.h"
 #include "platform/QtText.h"
 #include "winsim/api/Host.h"
+#include "winsim/api/System.h"
 
 #include <QApplication>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 
 namespace kivora {
@@ -37,6 +39,20 @@ void reportSet(const QString& setPath, bool made)
         std::cerr << "kivora: backup set written to " << winPath << host << "\n";
     else
         std::cerr << "kivora: the backup set " << winPath << " could not be made" << host << "\n";
+}
+
+// The machine's installed program file (C:\KIVORA\Kivora.exe) starts this
+// host program from now on, so that a restart of the machine (its Run and
+// RunOnce entries) can start it again.
+void linkInstalledProgram()
+{
+    char installed[260] = {};
+    std::error_code ec;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec || winapi::GetModuleFileNameA(nullptr, installed, sizeof installed) == 0)
+        return;
+    if (!winapi::LinkHostProgram(installed, self))
+        std::cerr << "kivora: the machine's " << installed << " could not be linked to " << self.string() << "\n";
 }
 
 } // namespace
@@ -80,6 +96,7 @@ int runProgram(int argc, char** argv)
         return 2;
     }
     SetProgramCommandLine(FromQt(QString::fromStdString(options.commandLine)));
+    linkInstalledProgram();
 
     // Without a display the program can still do the jobs that need nobody
     // at the screen: an automatic backup that ends the program, and the end

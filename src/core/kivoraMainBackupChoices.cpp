@@ -6,6 +6,7 @@
 #include "backup/BackupList.h"
 #include "backup/SetList.h"
 #include "backup/msgform.h"
+#include "restore/Frmrestor.h"
 #include "core/kivoraMain.h"
 #include "dialogs/StandardDialogs.h"
 #include "dialogs/frmFileselect.h"
@@ -113,7 +114,8 @@ void kivoraMain::backuped_RightClick(const QPoint& globalPosition)
 {
     const QListWidgetItem* selected = backuped->currentItem();
     const QString entry = selected && selected->isSelected() ? selected->text() : QString();
-    PopupBackupSetMenu(this, globalPosition, backupRoot(), entry, [this] { lstbackuped(); });
+    PopupBackupSetMenu(this, globalPosition, backupRoot(), entry, [this] { lstbackuped(); },
+                       [this](const std::string& setFolder) { OpenRestoreWindow(this, setFolder); });
 }
 
 bool kivoraMain::eventFilter(QObject* watched, QEvent* event)

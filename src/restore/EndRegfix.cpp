@@ -18,26 +18,37 @@
 namespace kivora {
 namespace {
 
-// Puts the saved copies back. A copy that cannot be put back is kept where
-// it is (deleting it would lose the user's own file) and its name returned.
-std::vector<std::string> putSavedFilesBack(const std::string& bootDir)
+struct PutBack {
+    int restored = 0;                 // saved copies that went back
+    std::vector<std::string> failed;  // saved copies kept because they could not
+};
+
+// Puts the saved copies back, each with the attributes it carried from its
+// live file (a protected MSDOS.SYS is protected again). A copy that cannot
+// be put back is kept where it is (deleting it would lose the user's own
+// file) and named.
+PutBack putSavedFilesBack(const std::string& bootDir)
 {
-    std::vector<std::string> notPutBack;
+    PutBack result;
     for (const auto& pair : regfix::kStartupFiles) {
         const std::string live = bootDir + pair.live;
         const std::string saved = bootDir + pair.saved;
         if (!winapi::FileExists(saved))
             continue;
+        const winapi::DWORD attributes = winapi::GetFileAttributesA(saved.c_str());
+        winapi::SetFileAttributesA(live.c_str(), winapi::FILE_ATTRIBUTE_NORMAL);
         winapi::DeleteFileA(live.c_str());
         if (!winapi::CopyFileA(saved.c_str(), live.c_str(), 0)) {
-            notPutBack.push_back(saved);
+            result.failed.push_back(saved);
             continue;
         }
-        winapi::SetFileAttributesA(live.c_str(), winapi::FILE_ATTRIBUTE_NORMAL);
+        ++result.restored;
+        winapi::SetFileAttributesA(live.c_str(), attributes);
+        winapi::SetFileAttributesA(saved.c_str(), winapi::FILE_ATTRIBUTE_NORMAL);
         if (!winapi::DeleteFileA(saved.c_str()))
-            notPutBack.push_back(saved);
+            result.failed.push_back(saved);
     }
-    return notPutBack;
+    return result;
 }
 
 QString sizeLine(const char* name, const std::string& before, const std::optional<long long>& after)
@@ -51,12 +62,12 @@ QString sizeLine(const char* name, const std::string& before, const std::optiona
 void EndRegfix(QWidget* owner)
 {
     const auto bootDir = RegfixBootDirectory();
+    PutBack putBack;
     if (bootDir) {
-        regfix::MakeStartupFilesNormal(*bootDir);
-        const auto notPutBack = putSavedFilesBack(*bootDir);
-        if (!notPutBack.empty()) {
+        putBack = putSavedFilesBack(*bootDir);
+        if (!putBack.failed.empty()) {
             QStringList names;
-            for (const auto& saved : notPutBack)
+            for (const auto& saved : putBack.failed)
                 names << ToQt(saved);
             ShowAskBox(owner, QStringLiteral("Not put back:\r\n") + names.join(QStringLiteral("\r\n")), QString(),
                        QStringLiteral("OK"), QString());
@@ -67,7 +78,10 @@ void EndRegfix(QWidget* owner)
                    QString(), QStringLiteral("OK"), QString());
     }
 
-    WriteIni("RegFix", "do", GeneralDateText(winapi::Now(), MachineDateFormats()));
+    // A rebuild is recorded only when one was finished here: "regfix" on a
+    // command line with nothing pending is no rebuild.
+    if (putBack.restored > 0)
+        WriteIni("RegFix", "do", GeneralDateText(winapi::Now(), MachineDateFormats()));
 
     const QString text = QStringList{
         sizeLine("user.dat", ReadIni("size", "user"), regfix::RegistryFileKilobytes("user.dat")),

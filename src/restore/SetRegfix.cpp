@@ -1,7 +1,8 @@
 // Scheduling the rebuild: the computer stops at DOS at the next start, where
 // a dummy AUTOEXEC.BAT runs the registry checker and then Windows, which
-// starts the program once more with "/regfix". Each step that fails is
-// passed over and the next one runs.
+// starts the program once more with "/regfix". The start-up files are
+// saved and checked first; when a save fails nothing is changed. After
+// that, a step that fails is passed over and the next one runs.
 #include "restore/RegfixFiles.h"
 #include "restore/regfix.h"
 
@@ -10,6 +11,7 @@
 #include "platform/AppInfo.h"
 #include "platform/Module_ini.h"
 #include "platform/Texts.h"
+#include "platform/QtText.h"
 #include "platform/syspara.h"
 #include "winsim/api/Files.h"
 
@@ -69,12 +71,24 @@ bool SetRegfix(QWidget* owner)
         ShowAskBox(owner, noBootDirectoryText(), QStringLiteral("Kivora"), QStringLiteral("OK"), QString());
         return false;
     }
+    // The attributes the files have now travel with their saved copies and
+    // come back with them at the end of the rebuild.
+    regfix::StartupAttributes attributes{};
+    for (std::size_t i = 0; i < attributes.size(); ++i)
+        attributes[i] = winapi::GetFileAttributesA((*bootDir + regfix::kStartupFiles[i].live).c_str());
     regfix::MakeStartupFilesNormal(*bootDir);
     if (winapi::FileExists(*bootDir + "msdos.rb_"))
         return true; // already pending: nothing else changes
 
-    for (const auto& pair : regfix::kStartupFiles)
-        winapi::CopyFileA((*bootDir + pair.live).c_str(), (*bootDir + pair.saved).c_str(), 0);
+    // No live file is changed before every saved copy is there and whole.
+    if (const auto failed = regfix::SaveStartupFiles(*bootDir, attributes)) {
+        regfix::RestoreAttributes(*bootDir, attributes);
+        ShowAskBox(owner,
+                   QStringLiteral("The rebuild was not scheduled: ") + ToQt(*failed) +
+                       QStringLiteral(" could not be saved.\r\nNothing was changed."),
+                   QStringLiteral("Kivora"), QStringLiteral("OK"), QString());
+        return false;
+    }
     LetEventsRun();
     winapi::DeleteFileA((*bootDir + "autoexec.bat").c_str());
     winapi::DeleteFileA((*bootDir + "config.sys").c_str());
@@ -82,7 +96,10 @@ bool SetRegfix(QWidget* owner)
     winapi::WriteTextFile(*bootDir + "autoexec.bat", kDummyAutoexec);
     winapi::WriteTextFile(*bootDir + "config.sys", kDummyConfig);
     recordRegistrySizes();
-    RegSetString(winapi::HKEY_LOCAL_MACHINE, kRunOnceKey, AppExeName(), AppPath() + "\\" + AppExeName() + " /regfix");
+    // Quoted: a program folder with a blank would otherwise make Windows run
+    // the path's first word, and the rebuild would never be finished.
+    RegSetString(winapi::HKEY_LOCAL_MACHINE, kRunOnceKey, AppExeName(),
+                 "\"" + AppPath() + "\\" + AppExeName() + "\" /regfix");
     return true;
 }
 

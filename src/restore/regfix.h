@@ -21,11 +21,13 @@ inline constexpr const char* kRunOnceKey = "SOFTWARE\\Microsoft\\Windows\\Curren
 std::optional<std::string> RegfixBootDirectory();
 
 // Schedules the rebuild. Answers whether a rebuild is now pending: false on
-// Windows NT and when the boot directory is unknown (the user is told why);
-// true when it was scheduled or already pending.
+// Windows NT, when the boot directory is unknown, and when a start-up file
+// cannot be saved (nothing is changed then; the user is told why); true
+// when it was scheduled or already pending.
 bool SetRegfix(QWidget* owner);
 
-// Finishes a rebuild: the saved start-up files back, the date recorded, the
+// Finishes a rebuild: the saved start-up files back with the attributes
+// they had, the date recorded (only when something was put back), the
 // registry sizes before and after shown. The caller then ends the program.
 // A saved file that cannot be put back is named to the user and kept.
 void EndRegfix(QWidget* owner);

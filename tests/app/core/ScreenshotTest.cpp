@@ -9,9 +9,12 @@
 #include "dialogs/HMSGform.h"
 #include "platform/TaskDesk.h"
 #include "platform/TestDesk.h"
+#include "restore/Frmrestor.h"
+#include "winsim/api/Files.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QListWidget>
 #include <QTabWidget>
 
 #include <QPixmap>
@@ -130,6 +133,29 @@ TEST_F(ScreenshotTest, WindowsNTRunInBothLanguages)
             backup::SetRepairToolTimeLimit(0);
             SetDesk(before);
         }
+    }
+}
+
+// The restore window on a set of each language's machine, its first entry ticked.
+TEST_F(ScreenshotTest, RestoreWindow)
+{
+    for (const char* language : {"ja", "en"}) {
+        machine_.reset();
+        machine("win98", language);
+        SetCurrentIniFile(testing::kSettingsFile);
+        winapi::CreateDirectoryA("C:\\KIVORA\\Bk000258", nullptr);
+        winapi::WriteTextFile("C:\\KIVORA\\Bk000258\\990101.txt",
+                              "** Kivora BackUp **\r\nC:\\WINDOWS\\USER.DAT\r\nC:\\WINDOWS\\SYSTEM.DAT\r\n"
+                              "C:\\WINDOWS\\WIN.INI\r\nC:\\AUTOEXEC.BAT\r\nC:\\My Documents\\my notes.txt\r\n");
+        kivoraMain& w = load();
+        w.CMframe->TimerCM.stop();
+        Frmrestor window(&w);
+        window.setProperty("Tag", QStringLiteral("C:\\KIVORA\\Bk000258"));
+        window.listset();
+        window.restorList->item(0)->setCheckState(Qt::Checked);
+        window.show();
+        save(window, std::string("restore-") + language);
+        window_.reset();
     }
 }
 

@@ -81,7 +81,10 @@ TEST_F(RegfixTest, SchedulingSavesTheStartupFilesAndStopsAtDos)
                                       "REM  IF ther is CONFIG.RB_ file\r\n"
                                       "REM  May be error in Rebuilding Registry\r\n"
                                       "REM  Rename CONFIG.RB_ to CONFIG.SYS\r\n");
-    EXPECT_EQ(RegGetString(winapi::HKEY_LOCAL_MACHINE, kRunOnceKey, "Kivora"), "C:\\KIVORA\\Kivora /regfix");
+    // Quoted, so that a program folder with a blank still names the program.
+    EXPECT_EQ(RegGetString(winapi::HKEY_LOCAL_MACHINE, kRunOnceKey, "Kivora"), "\"C:\\KIVORA\\Kivora\" /regfix");
+    // The saved copies carry the attributes the live files had.
+    EXPECT_EQ(attributes("C:\\msdos.rb_"), "RHS");
     const auto userBytes = winapi::FileLength("C:\\WINDOWS\\USER.DAT");
     ASSERT_TRUE(userBytes);
     EXPECT_EQ(ReadIni("size", "user"), std::to_string(*userBytes / 1024));
@@ -159,8 +162,10 @@ TEST_F(RegfixTest, FinishPutsTheFilesBackAndShowsTheSizes)
     EXPECT_EQ(text("C:\\MSDOS.SYS"), msdos);
     for (const char* saved : {"C:\\msdos.rb_", "C:\\autoexec.rb_", "C:\\config.rb_"})
         EXPECT_FALSE(exists(saved)) << saved;
-    for (const char* live : {"C:\\MSDOS.SYS", "C:\\AUTOEXEC.BAT", "C:\\CONFIG.SYS"})
-        EXPECT_EQ(attributes(live), "---") << live;
+    // Each file gets back the attributes it had: MSDOS.SYS is protected again.
+    EXPECT_EQ(attributes("C:\\MSDOS.SYS"), "RHS");
+    EXPECT_EQ(attributes("C:\\AUTOEXEC.BAT"), "---");
+    EXPECT_EQ(attributes("C:\\CONFIG.SYS"), "---");
     EXPECT_EQ(ReadIni("RegFix", "do"), "2024/05/01 10:00:00");
     ASSERT_EQ(answerer.seen().size(), 1u);
     const auto& box = answerer.seen()[0];
@@ -172,15 +177,44 @@ TEST_F(RegfixTest, FinishPutsTheFilesBackAndShowsTheSizes)
     EXPECT_FALSE(box.secondButtonShown);
 }
 
-TEST_F(RegfixTest, FinishWithNothingPendingStillRecordsAndShows)
+// "regfix" on the command line with nothing pending is no rebuild: nothing
+// is recorded as one.
+TEST_F(RegfixTest, FinishWithNothingPendingRecordsNoRebuild)
 {
     const std::string autoexec = text("C:\\AUTOEXEC.BAT");
     AskBoxAnswerer answerer({0});
     EndRegfix(&owner);
     EXPECT_EQ(text("C:\\AUTOEXEC.BAT"), autoexec);
-    EXPECT_EQ(ReadIni("RegFix", "do"), "2024/05/01 10:00:00");
+    EXPECT_EQ(ReadIni("RegFix", "do"), "no ent");
     ASSERT_EQ(answerer.seen().size(), 1u);
     EXPECT_TRUE(answerer.seen()[0].comment.startsWith(QStringLiteral("user.dat=no entkbyte > ")));
+}
+
+// A start-up file that cannot be saved (a read-only leftover copy) stops
+// the scheduling before any live file changes; the user is told.
+TEST_F(RegfixTest, ASaveThatFailsChangesNothing)
+{
+    const std::string autoexec = text("C:\\AUTOEXEC.BAT");
+    const std::string msdos = text("C:\\MSDOS.SYS");
+    winapi::WriteTextFile("C:\\autoexec.rb_", "stale copy\r\n");
+    winapi::SetFileAttributesA("C:\\autoexec.rb_", winapi::FILE_ATTRIBUTE_READONLY);
+    AskBoxAnswerer answerer({0, 0});
+    EXPECT_FALSE(SetRegfix(&owner));
+    ASSERT_EQ(answerer.seen().size(), 1u);
+    EXPECT_TRUE(answerer.seen()[0].comment.contains(QStringLiteral("autoexec.rb_"))) << answerer.seen()[0].comment.toStdString();
+    EXPECT_EQ(text("C:\\AUTOEXEC.BAT"), autoexec);
+    EXPECT_EQ(text("C:\\MSDOS.SYS"), msdos);
+    EXPECT_EQ(attributes("C:\\MSDOS.SYS"), "RHS");
+    EXPECT_FALSE(exists("C:\\msdos.rb_")); // not left pending
+    EXPECT_EQ(text("C:\\autoexec.rb_"), "stale copy\r\n");
+    EXPECT_EQ(RegGetString(winapi::HKEY_LOCAL_MACHINE, kRunOnceKey, "Kivora"), "err");
+
+    // The menu command asks no restart question for a rebuild not scheduled.
+    ScriptedDialogs dialogs;
+    dialogs.messageAnswers = {IDOK};
+    EXPECT_FALSE(RestructCommand(&owner));
+    EXPECT_EQ(answerer.seen().size(), 2u);
+    EXPECT_EQ(stateRecord("restart.log").find("ExitWindowsEx"), std::string::npos);
 }
 
 TEST_F(RegfixTest, FinishNamesASavedFileItCouldNotPutBackAndKeepsIt)
