@@ -1,6 +1,7 @@
 #include "winsim/programs/DosCommands.h"
 
 #include "winsim/fs/ShortName.h"
+#include "winsim/programs/BuiltinPrograms.h"
 #include "winsim/fs/WinPath.h"
 #include "winsim/text/CodePage.h"
 
@@ -378,28 +379,7 @@ std::optional<std::string> Context::path(const std::string& given) const
     return parsed->toString();
 }
 
-std::vector<std::string> splitArguments(const std::string& text)
-{
-    std::vector<std::string> args;
-    std::string current;
-    bool quoted = false, any = false;
-    for (char c : text) {
-        if (c == '"') {
-            quoted = !quoted;
-            any = true;
-        } else if ((c == ' ' || c == '\t') && !quoted) {
-            if (any || !current.empty())
-                args.push_back(current);
-            current.clear();
-            any = false;
-        } else {
-            current += c;
-        }
-    }
-    if (any || !current.empty())
-        args.push_back(current);
-    return args;
-}
+std::vector<std::string> splitArguments(const std::string& text) { return splitParameters(text); }
 
 bool isSwitch(const std::string& argument) { return argument.size() >= 2 && argument[0] == '/'; }
 
