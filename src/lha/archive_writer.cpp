@@ -108,10 +108,15 @@ void ArchiveWriter::streamFile(ArchiveEntry& entry, const OpenInput& open) {
     const std::uint64_t dataAt = written_;
     bool packed = false;
     if (method_ != Method::Lh0) {
-        Compressor packer(method_, [&](const std::uint8_t* data, std::size_t size) { put(data, size); });
+        if (packer_) {
+            packer_->restart();
+        } else {
+            packer_ = std::make_unique<Compressor>(
+                method_, [this](const std::uint8_t* data, std::size_t size) { put(data, size); });
+        }
         const auto [size, crc] =
-            readThrough(*open(), [&](const std::uint8_t* data, std::size_t n) { packer.write(data, n); });
-        packer.finish();
+            readThrough(*open(), [&](const std::uint8_t* data, std::size_t n) { packer_->write(data, n); });
+        packer_->finish();
         entry.originalSize = size;
         entry.crc = crc;
         packed = written_ - dataAt < size;

@@ -33,28 +33,33 @@ public:
     template <typename Sink>
     void drain(Sink&& sink) {
         if (used_) sink(out_.data(), used_);
-        drained_ += used_;
         used_ = 0;
     }
 
-    // Pads the last byte with zero bits and hands over the bytes.
-    Bytes finish() {
-        out_.resize(used_);
+    // Pads the last byte with zero bits and hands over what is left; the
+    // writer is then ready for a new stream.
+    template <typename Sink>
+    void finish(Sink&& sink) {
         while (pending_ > 0) {
             const int shift = pending_ >= 8 ? pending_ - 8 : 0;
-            out_.push_back(static_cast<std::uint8_t>(pending_ >= 8 ? acc_ >> shift : acc_ << (8 - pending_)));
+            if (out_.size() < used_ + 1) out_.resize(used_ + 1);
+            out_[used_++] = static_cast<std::uint8_t>(pending_ >= 8 ? acc_ >> shift : acc_ << (8 - pending_));
             pending_ = shift;
         }
-        used_ = 0;
-        return std::move(out_);
+        drain(sink);
+        acc_ = 0;
     }
 
-    std::uint64_t bitCount() const { return (drained_ + used_) * 8 + static_cast<std::uint64_t>(pending_); }
+    // Drops everything not yet handed over, for a new stream.
+    void restart() {
+        used_ = 0;
+        acc_ = 0;
+        pending_ = 0;
+    }
 
 private:
     Bytes out_;
     std::size_t used_ = 0;
-    std::uint64_t drained_ = 0;
     std::uint64_t acc_ = 0;
     int pending_ = 0;
 };

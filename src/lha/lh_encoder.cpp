@@ -316,8 +316,16 @@ public:
     void finish() {
         parseReady(true);
         writeBlocks(true);
-        const Bytes last = bits_.finish();
-        if (!last.empty()) sink_(last.data(), last.size());
+        bits_.finish(sink_);
+    }
+
+    // Memory stays; what it held is forgotten, also after a stream that
+    // was given up halfway.
+    void restart() {
+        parser_.restart();
+        fill_ = parsed_ = 0;
+        tokens_.clear();
+        bits_.restart();
     }
 
 private:
@@ -374,6 +382,7 @@ Compressor::Compressor(Method method, ByteSink sink) : impl_(std::make_unique<Im
 Compressor::~Compressor() = default;
 void Compressor::write(const std::uint8_t* data, std::size_t size) { impl_->write(data, size); }
 void Compressor::finish() { impl_->finish(); }
+void Compressor::restart() { impl_->restart(); }
 
 Bytes compress(Method method, std::span<const std::uint8_t> data) {
     Bytes out;

@@ -123,6 +123,13 @@ void MatchFinder::slide(std::size_t shift) {
     previous3_ = previous3_ >= by ? previous3_ - by : -1;
 }
 
+void MatchFinder::restart() {
+    short_.clear();
+    long_.clear();
+    head3_.clear();
+    previous3_ = -1;
+}
+
 int MatchFinder::find(std::size_t pos, int maxLength, int atLeast, const ParseParams& params, int chainDivisor,
                       Match* out) const {
     maxLength = std::min(maxLength, static_cast<int>(std::min<std::size_t>(kMaxMatch, size_ - pos)));

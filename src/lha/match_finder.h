@@ -54,6 +54,10 @@ public:
         head_[h] = pos + kBias;
     }
     void cut(std::int32_t pos) { prev_[static_cast<std::uint32_t>(pos) & mask_] = 0; }
+    void clear() {
+        head_.clear();
+        prev_.clear();
+    }
     // Positions move `shift` bytes down (a multiple of 64 KiB, so every
     // link keeps its slot); heads that fall out of reach become empty.
     void slide(std::int32_t shift);
@@ -94,6 +98,8 @@ public:
     void setEnd(std::size_t size) { size_ = size; }
     // The buffer's contents moved down by `shift` bytes, a multiple of 64 KiB.
     void slide(std::size_t shift);
+    // Forgets every position, for a new input in the same buffer.
+    void restart();
 
     // Every position is inserted, in order, before it is searched.
     void insert(std::size_t pos) {

@@ -3,7 +3,14 @@
 namespace lha::detail {
 
 Parser::Parser(std::span<const std::uint8_t> buffer, int dictBits, int np, const ParsePlan& plan)
-    : buffer_(buffer), plan_(plan), finder_(buffer, dictBits), lazy_(buffer, finder_), prices_(np) {}
+    : buffer_(buffer), np_(np), plan_(plan), finder_(buffer, dictBits), lazy_(buffer, finder_), prices_(np) {}
+
+void Parser::restart() {
+    finder_.restart();
+    prices_ = Prices(np_);
+    mode_ = Mode::Tight;
+    literalRun_ = 0;
+}
 
 void Parser::parseStretch(std::size_t begin, std::size_t end, std::vector<Token>& out) {
     const std::size_t first = out.size();

@@ -39,6 +39,8 @@ public:
     Parser(std::span<const std::uint8_t> buffer, int dictBits, int np, const ParsePlan& plan);
 
     MatchFinder& finder() { return finder_; }
+    // Forgets all input so far, for a new input in the same buffer.
+    void restart();
     // Appends the tokens of [begin, end) to `out`; matches stay inside it.
     // The buffer must hold input up to 8 bytes past `end`, or up to `end`
     // when that is the end of the input.
@@ -48,6 +50,7 @@ private:
     enum class Mode { Tight, Loose, Literal };
 
     std::span<const std::uint8_t> buffer_;
+    int np_;
     ParsePlan plan_;
     MatchFinder finder_;
     LazyParser lazy_;

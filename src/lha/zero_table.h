@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <type_traits>
@@ -22,6 +23,9 @@ public:
     }
     ZeroTable(const ZeroTable&) = delete;
     ZeroTable& operator=(const ZeroTable&) = delete;
+
+    // Zeroes the whole table again (its pages are in use by then anyway).
+    void clear() { std::memset(static_cast<void*>(data_.get()), 0, size_ * sizeof(T)); }
 
     T& operator[](std::size_t i) { return data_.get()[i]; }
     const T& operator[](std::size_t i) const { return data_.get()[i]; }

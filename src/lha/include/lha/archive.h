@@ -136,6 +136,7 @@ private:
     Method method_;
     int headerLevel_;
     std::uint64_t written_ = 0;
+    std::unique_ptr<Compressor> packer_;  // made for the first file, restarted for the others
 };
 
 // Builds an archive image in memory, entry by entry.

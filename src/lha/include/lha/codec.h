@@ -44,6 +44,9 @@ public:
     void write(const std::uint8_t* data, std::size_t size);
     // Packs what is left and hands over the last bytes. Call it once, last.
     void finish();
+    // Starts a new stream, to the same sink, in the memory already taken:
+    // much cheaper than a new Compressor for each of many small inputs.
+    void restart();
 
 private:
     class Impl;
