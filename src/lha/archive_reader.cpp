@@ -258,6 +258,11 @@ void ArchiveReader::unpack(const ByteSink& sink) {
         if (data.ended() || dataLeft_ > 0) truncated();
         current_.reset();
         throw;
+    } catch (...) {
+        // The sink failed (a file that cannot be written): the next entry
+        // is still found after what is left of this one.
+        dataLeft_ = data.left();
+        throw;
     }
     dataLeft_ = data.left();
     finishData();
@@ -267,7 +272,12 @@ void ArchiveReader::copyRaw(const ByteSink& sink) {
     if (!current_) throw FormatError("no entry to copy");
     sink(rawHeader_.data(), rawHeader_.size());
     detail::LimitedInput data(*in_, dataLeft_);
-    copyStream(data, sink);
+    try {
+        copyStream(data, sink);
+    } catch (...) {
+        dataLeft_ = data.left();
+        throw;
+    }
     dataLeft_ = data.left();
     if (dataLeft_ > 0) truncated();
     current_.reset();

@@ -3,6 +3,7 @@
 // that cannot be rewritten or a source that fails halfway still gives a
 // sound archive.
 #include <lha/archive.h>
+#include <lha/extract.h>
 #include <lha/host_volume.h>
 #include <lha/sfx.h>
 #include <lha/unlha.h>
@@ -240,6 +241,53 @@ TEST(ArchiveReader, DataCutShortDamagesTheArchiveWhetherUnpackedOrPassedOver) {
         EXPECT_TRUE(reader.damaged());
         EXPECT_FALSE(reader.next());
     }
+}
+
+// A host volume on which writing one file fails, as on a full disk.
+class FailingWriteVolume final : public Volume {
+public:
+    FailingWriteVolume(const std::string& root, std::string failing) : host_(root), failing_(std::move(failing)) {}
+    std::optional<FileInfo> stat(std::string_view path) override { return host_.stat(path); }
+    std::vector<FileInfo> list(std::string_view folder) override { return host_.list(folder); }
+    std::unique_ptr<InputStream> openRead(std::string_view path) override { return host_.openRead(path); }
+    void makeFolder(std::string_view path) override { host_.makeFolder(path); }
+    void setInfo(std::string_view path, std::uint8_t attributes, const LocalTime& modified) override {
+        host_.setInfo(path, attributes, modified);
+    }
+    std::unique_ptr<OutputFile> create(std::string_view path) override {
+        auto file = host_.create(path);
+        if (!path.ends_with(failing_)) return file;
+        struct Failing final : OutputFile {
+            std::unique_ptr<OutputFile> inner;
+            void write(const std::uint8_t*, std::size_t) override { throw IoError("disk full"); }
+            void commit() override { inner->commit(); }
+        };
+        auto failing = std::make_unique<Failing>();
+        failing->inner = std::move(file);
+        return failing;
+    }
+
+private:
+    HostVolume host_;
+    std::string failing_;
+};
+
+TEST(Extract, AFileThatCannotBeWrittenLeavesTheEntriesAfterItIntact) {
+    ArchiveBuilder builder(Method::Lh7, 2);
+    builder.addFile({"A.REG"}, registryText(300000, 48), attr::Archive, kTime);
+    builder.addFile({"B.REG"}, registryText(300000, 49), attr::Archive, kTime);
+    builder.addFile({"C.REG"}, registryText(300000, 50), attr::Archive, kTime);
+    test::ScratchDir dir;
+    FailingWriteVolume volume(dir.path(), "B.REG");
+    const Bytes image = builder.finish();
+    TrickleInput input(image);
+    const ExtractReport report = extractStream(volume, input, "Dest", {});
+    ASSERT_EQ(report.problems.size(), 1u);
+    EXPECT_NE(report.problems[0].find("B.REG"), std::string::npos) << report.problems[0];
+    EXPECT_FALSE(report.archiveDamaged);
+    EXPECT_EQ(test::readHostFile(dir.file("Dest/A.REG")), registryText(300000, 48));
+    EXPECT_EQ(test::readHostFile(dir.file("Dest/C.REG")), registryText(300000, 50));
+    EXPECT_FALSE(test::hostFileExists(dir.file("Dest/B.REG")));
 }
 
 TEST(SelfExtracting, ADamagedArchiveMakesNoProgram) {
