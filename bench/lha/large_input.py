@@ -3,7 +3,7 @@
 
     bench/lha/large_input.py KIVORA_LHA CORPUS [--file-mb 100] [--set-mb 500]
                              [--file-limit-mib 64] [--set-limit-mib 100]
-                             [--machine-bench MACHINE_UNLHA_BENCH --winsim WINSIM]
+                             [--kivora KIVORA --winsim WINSIM]
 
 CORPUS is a folder made by machine_corpus.py; its files are repeated (each
 copy with a different 4-byte counter in front, so copies do not simply
@@ -15,9 +15,11 @@ match each other across the window) to make
                program with the command lines the program uses for a
                compressed set, then unpacked from the program
 
-With --machine-bench the backup set is also packed on a simulated machine,
-through the program's own archiver call and the machine's file system
-(machine_unlha_bench, built with -DKIVORA_BENCH=ON).
+With --kivora the same files are also the private files of a simulated
+Windows 98 machine, and kivora itself takes one compressed backup of them
+("/auto /close" with "Compress(LHA SFX)" ticked): the copies, the packing
+and the self-extracting program all in the program's one process, whose
+peak memory is then what the set's limit applies to.
 
 Every output is compared byte for byte with its input. Peak resident memory
 of each command comes from /usr/bin/time; the script fails when a command
@@ -34,13 +36,13 @@ import tempfile
 import time
 
 
-def measured(args, cwd=None, stdout=None):
+def measured(args, cwd=None, stdout=None, env=None):
     """Runs a command under /usr/bin/time; returns (wall s, CPU s, peak RSS KiB)."""
     with tempfile.NamedTemporaryFile("r") as report:
         out = open(stdout, "wb") if stdout else subprocess.DEVNULL
         start = time.perf_counter()
         code = subprocess.call(["/usr/bin/time", "-f", "%U %S %M", "-o", report.name] + args, cwd=cwd,
-                               stdout=out, stderr=subprocess.DEVNULL)
+                               stdout=out, stderr=subprocess.DEVNULL, env=env)
         wall = time.perf_counter() - start
         if stdout:
             out.close()
@@ -105,26 +107,50 @@ def report(name, ours, gzip=None, limit=None):
     return True
 
 
-def machine_set(args, tool, work, bklzh, count):
-    """The same set packed on a simulated machine, as the program packs it."""
+def kivora_set(args, tool, work, bklzh, count):
+    """The same files as a user's private files, backed up by kivora with "Compress(LHA SFX)" ticked."""
     machine = os.path.join(work, "machine")
+    winsim = lambda *words: subprocess.check_output([args.winsim, "--machine", machine] + list(words)).decode().strip()
     subprocess.check_call([args.winsim, "create", machine, "--os", "win98", "--lang", "en"], stdout=subprocess.DEVNULL)
-    host = subprocess.check_output([args.winsim, "--machine", machine, "path", "C:\\SET"]).decode().strip()
-    os.makedirs(host)
-    shutil.move(bklzh, os.path.join(host, "BKLZH"))
-    bench = os.path.abspath(args.machine_bench)
-    ok = report("machine: pack the set (%d files)" % count, measured(
-        [bench, machine, 'a -r2 -x1 -a2 -jss "C:\\SET\\Kivorasfx.lzh" "C:\\SET\\BKLZH\\"']), None, args.set_limit_mib)
-    ok &= report("machine: make the program", measured(
-        [bench, machine, 's -r2 -x1 -a2 -gu1 -jyo "C:\\SET\\Kivorasfx" "C:\\SET\\"']), None, args.set_limit_mib)
+    data, root = winsim("path", "C:\\DATA"), winsim("path", "C:\\BK")
+    os.makedirs(root)
+    shutil.move(bklzh, data)
+    # Private files are copied flat into the set: one folder of them.
+    names = []
+    for folder, _, files in os.walk(data):
+        for name in sorted(files):
+            if folder != data:
+                os.rename(os.path.join(folder, name), os.path.join(data, "R" + name))
+                name = "R" + name
+            names.append(name)
+    ini = "C:\\KIVORA\\Kivora.ini"
+    settings = [("option", "3", "1"), ("lha", "enable", "1"), ("path", "path", "C:\\BK"), ("auto", "slider2", "0"),
+                ("auto", "showmessege", "0"), ("prvfiles", "count", str(len(names)))]
+    settings += [("prvfiles", str(i), "C:\\DATA\\" + name) for i, name in enumerate(names)]
+    for section, key, value in settings:
+        winsim("ini", "set", ini, section, key, value)
+    every = [os.path.join(data, n) for n in names]
+    gz = measured(["gzip", "-6", "-c"] + every, stdout=os.path.join(work, "set.gz"))
+    os.remove(os.path.join(work, "set.gz"))
+    env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+    ok = report("kivora: compressed backup of %d private files" % len(names),
+                measured([args.kivora, "--machine", machine, "/auto", "/close"], env=env), gz, args.set_limit_mib)
+    sets = [os.path.join(root, d) for d in os.listdir(root)]
+    # The machine keeps DOS attributes and short names in a side file of each folder.
+    if len(sets) != 1 or sorted(n for n in os.listdir(sets[0]) if n != ".winsim:meta")[1:] != ["Kivorasfx.exe"]:
+        print("THE COMPRESSED SET IS NOT ITS CATALOGUE AND Kivorasfx.exe: %s" % [os.listdir(s) for s in sets])
+        return False
     out = os.path.join(work, "E")
     os.makedirs(out)
-    shutil.move(os.path.join(host, "Kivorasfx.exe"), os.path.join(out, "Kivorasfx.exe"))
+    shutil.move(os.path.join(sets[0], "Kivorasfx.exe"), os.path.join(out, "Kivorasfx.exe"))
     measured([tool, "-C", work, "e", "-x1", "E:\\Kivorasfx.exe", "E:\\"])
     os.remove(os.path.join(out, "Kivorasfx.exe"))
-    if not same_tree(os.path.join(host, "BKLZH"), out):
-        print("SET PACKED ON THE MACHINE UNPACKS DIFFERENTLY")
-        ok = False
+    # The set also holds the registry and start-up files and RESTOR.BAT.
+    for name in names:
+        unpacked = os.path.join(out, name)
+        if not os.path.exists(unpacked) or not filecmp.cmp(os.path.join(data, name), unpacked, shallow=False):
+            print("THE SET KIVORA PACKED UNPACKS %s DIFFERENTLY" % name)
+            ok = False
     return ok
 
 
@@ -136,7 +162,7 @@ def main():
     parser.add_argument("--set-mb", type=int, default=500)
     parser.add_argument("--file-limit-mib", type=int, default=64)
     parser.add_argument("--set-limit-mib", type=int, default=100)
-    parser.add_argument("--machine-bench")
+    parser.add_argument("--kivora")
     parser.add_argument("--winsim")
     args = parser.parse_args()
     tool = os.path.abspath(args.tool)
@@ -184,8 +210,8 @@ def main():
             print("UNPACKED SET DIFFERS")
             ok = False
         shutil.rmtree(restore)
-        if args.machine_bench:
-            ok &= machine_set(args, tool, work, bklzh, count)
+        if args.kivora:
+            ok &= kivora_set(args, tool, work, bklzh, count)
     finally:
         shutil.rmtree(work, ignore_errors=True)
     print("\nall outputs byte-equal and within the limits" if ok else "\nFAILED")

@@ -1,12 +1,18 @@
 #!/usr/bin/env python3
-"""Builds the LHA benchmark corpus from files of the machine it runs on.
+"""Builds an LHA benchmark corpus from files of the machine it runs on.
 
-    bench/lha/machine_corpus.py OUTDIR
+    bench/lha/machine_corpus.py OUTDIR [--set check|tuning] [--winsim WINSIM]
 
-writes the files into OUTDIR/files and their list into OUTDIR/MANIFEST. Every file is taken or made from what a Debian machine has installed, in a
-fixed order, so another run on the same machine rebuilds the same bytes
-(MANIFEST lists each file's source, size and SHA-256 to check that):
+writes the files into OUTDIR/files and their list into OUTDIR/MANIFEST. Every
+file is taken or made from what a Debian machine has installed, in a fixed
+order, so another run on the same machine rebuilds the same bytes (MANIFEST
+lists each file's source, size and SHA-256 to check that).
 
+There are two sets, from different files of the machine. The encoder's
+search depths and parse choices were tuned on "tuning"; the published
+figures come from "check" (the default), which no choice was made on.
+
+tuning:
   prose.txt     manual pages of section 1, uncompressed, in name order
   headers.h     C headers under /usr/include, in path order
   registry.reg  a REGEDIT4 export of a machine with many keys: classes,
@@ -17,12 +23,31 @@ fixed order, so another run on the same machine rebuilds the same bytes
   library.so    a large shared library
   changelog.gz  an already gzip-compressed file
   picture.png   the largest PNG under /usr/share
+
+check:
+  prose.txt     /usr/share/common-licenses, then manual pages of sections
+                7, 5, 8 and 3, uncompressed, in name order
+  headers.h     headers under /usr/include in reverse path order (X11, xcb,
+                Qt, the C library's own)
+  registry.reg  `winsim reg export` of HKEY_LOCAL_MACHINE of a Windows 98
+                machine in Japanese whose SYSTEM.DAT has 100 000 more values
+                spread over keys (bench/winsim/make_hive.py, seed 5): code
+                page 932, CR LF (needs --winsim)
+  program.bin   /usr/bin/gdb
+  library.so    the Qt widgets library
+  changelog.gz  another gzip-compressed change log
+  tree.png, overview.png   two PNG pictures of other programs' manuals
+  random.bin    4 MiB of seeded pseudo-random bytes: data that cannot pack
 """
+import argparse
 import gzip
 import hashlib
 import os
 import random
+import shutil
+import subprocess
 import sys
+import tempfile
 
 PROSE_BYTES = 6 << 20
 HEADER_BYTES = 8 << 20
@@ -197,13 +222,9 @@ def largest_png():
     return max(pngs, key=lambda sp: (sp[0], sp[1]))[1]
 
 
-def main():
-    if len(sys.argv) != 2:
-        sys.exit(__doc__)
-    out = sys.argv[1]
-    os.makedirs(os.path.join(out, "files"), exist_ok=True)
+def tuning_set(_args):
     program, library, gzipped, png = first_existing(PROGRAMS), first_existing(LIBRARIES), first_existing(GZIPPED), largest_png()
-    entries = [
+    return [
         ("prose.txt", "man pages of /usr/share/man/man1, uncompressed", prose()),
         ("headers.h", "/usr/include/**/*.h", headers()),
         ("registry.reg", "generated from /usr/share/doc and /usr/lib names, seed 98", Registry(random.Random(98)).build()),
@@ -212,9 +233,83 @@ def main():
         ("changelog.gz", gzipped, open(gzipped, "rb").read()),
         ("picture.png", png, open(png, "rb").read()),
     ]
-    with open(os.path.join(out, "MANIFEST"), "w") as manifest:
+
+
+def unpacked(path):
+    return gzip.open(path).read() if path.endswith(".gz") else open(path, "rb").read()
+
+
+def check_prose():
+    licences = files_under("/usr/share/common-licenses", "")
+    pages = []
+    for section in ("man7", "man5", "man8", "man3"):
+        folder = os.path.join("/usr/share/man", section)
+        if os.path.isdir(folder):
+            pages += sorted(os.path.join(folder, n) for n in os.listdir(folder))
+    return concatenate(licences + pages, PROSE_BYTES, unpacked)
+
+
+def check_headers():
+    return concatenate(list(reversed(files_under("/usr/include", ".h"))), HEADER_BYTES, lambda p: open(p, "rb").read())
+
+
+def exported_registry(winsim, work):
+    """HKEY_LOCAL_MACHINE of a machine with 100 000 values more, as the registry editor exports it."""
+    if not winsim:
+        sys.exit("the check set needs --winsim (the registry export is made on a simulated machine)")
+    sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "winsim"))
+    import make_hive  # noqa: E402
+    machine = os.path.join(work, "machine")
+    subprocess.check_call([winsim, "create", machine, "--os", "win98", "--lang", "ja"], stdout=subprocess.DEVNULL)
+    hive = subprocess.check_output([winsim, "--machine", machine, "path", "C:\\WINDOWS\\SYSTEM.DAT"]).decode().strip()
+    generated = hive + ".new"
+    saved, sys.argv = sys.argv, ["make_hive.py", hive, generated, "spread", "100000", "5"]
+    try:
+        make_hive.main()
+    finally:
+        sys.argv = saved
+    os.replace(generated, hive)
+    export = os.path.join(work, "export.reg")
+    subprocess.check_call([winsim, "--machine", machine, "reg", "export", export, "HKEY_LOCAL_MACHINE"])
+    return open(export, "rb").read()
+
+
+def check_set(args):
+    gzipped = first_existing(["/usr/share/doc/libharfbuzz0b/changelog.gz", "/usr/share/doc/linux-perf/changelog.Debian.gz",
+                              "/usr/share/doc/gnupg/changelog.gz"])
+    pngs = [first_existing(["/usr/share/doc/valgrind/html/images/dh-tree.png", "/usr/share/doc/nodejs/contributing/doc_img/scatter-plot.png"]),
+            first_existing(["/usr/share/info/gnupg-module-overview.png", "/usr/share/doc/nodejs/contributing/doc_img/scatter-plot.png"])]
+    program = first_existing(["/usr/bin/gdb", "/usr/bin/ctest", "/usr/bin/cpack"])
+    library = first_existing(["/usr/lib/x86_64-linux-gnu/libQt6Widgets.so.6", "/usr/lib/x86_64-linux-gnu/libQt6Core.so.6"])
+    work = tempfile.mkdtemp(prefix="lha-corpus-")
+    try:
+        registry = exported_registry(args.winsim, work)
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    return [
+        ("prose.txt", "/usr/share/common-licenses, man pages of sections 7, 5, 8, 3, uncompressed", check_prose()),
+        ("headers.h", "/usr/include/**/*.h in reverse path order", check_headers()),
+        ("registry.reg", "winsim reg export of HKEY_LOCAL_MACHINE, make_hive.py spread 100000 seed 5", registry),
+        ("program.bin", program, open(program, "rb").read()),
+        ("library.so", library, open(library, "rb").read()),
+        ("changelog.gz", gzipped, open(gzipped, "rb").read()),
+        ("tree.png", pngs[0], open(pngs[0], "rb").read()),
+        ("overview.png", pngs[1], open(pngs[1], "rb").read()),
+        ("random.bin", "random.Random(5).randbytes(4 MiB)", random.Random(5).randbytes(4 << 20)),
+    ]
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("out")
+    parser.add_argument("--set", choices=("check", "tuning"), default="check")
+    parser.add_argument("--winsim", help="the winsim command, for the check set's registry export")
+    args = parser.parse_args()
+    os.makedirs(os.path.join(args.out, "files"), exist_ok=True)
+    entries = check_set(args) if args.set == "check" else tuning_set(args)
+    with open(os.path.join(args.out, "MANIFEST"), "w") as manifest:
         for name, source, data in entries:
-            with open(os.path.join(out, "files", name), "wb") as f:
+            with open(os.path.join(args.out, "files", name), "wb") as f:
                 f.write(data)
             manifest.write("%-13s %10d %s %s\n" % (name, len(data), hashlib.sha256(data).hexdigest(), source))
 
