@@ -149,12 +149,14 @@ TEST_F(ScreenshotTest, RestoreWindow)
                               "C:\\WINDOWS\\WIN.INI\r\nC:\\AUTOEXEC.BAT\r\nC:\\My Documents\\my notes.txt\r\n");
         kivoraMain& w = load();
         w.CMframe->TimerCM.stop();
-        Frmrestor window(&w);
-        window.setProperty("Tag", QStringLiteral("C:\\KIVORA\\Bk000258"));
-        window.listset();
-        window.restorList->item(0)->setCheckState(Qt::Checked);
-        window.show();
-        save(window, std::string("restore-") + language);
+        {
+            Frmrestor window(&w);
+            window.setProperty("Tag", QStringLiteral("C:\\KIVORA\\Bk000258"));
+            window.listset();
+            window.restorList->item(0)->setCheckState(Qt::Checked);
+            window.show();
+            save(window, std::string("restore-") + language);
+        }
         window_.reset();
     }
 }

@@ -9,7 +9,10 @@
 #include "restore/Frmrestor.h"
 #include "winsim/api/Files.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QMenu>
+#include <QTimer>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -210,6 +213,51 @@ TEST_F(FrmrestorTest, PackedSetUnpacksFirst)
     EXPECT_EQ(batch.find("MYNOTE"), std::string::npos);
     ASSERT_EQ(answerer.seen().size(), 1u);
     EXPECT_TRUE(answerer.seen()[0].comment.contains(QStringLiteral("my notes.txt")));
+}
+
+} // namespace
+} // namespace kivora
+
+namespace kivora {
+namespace {
+
+// "Restor" in the pop-up menu of the main window's list of sets opens the
+// window on the selected set.
+TEST_F(FrmrestorTest, OpensFromTheListOfSets)
+{
+    winapi::CreateDirectoryA("C:\\KIVORA\\Bk000258", nullptr);
+    write("C:\\KIVORA\\Bk000258\\990101.txt", "** header **\r\nC:\\AUTOEXEC.BAT\r\n");
+    kivoraMain& w = load();
+    ASSERT_GE(w.backuped->count(), 1);
+    w.backuped->setCurrentRow(0);
+    w.backuped->item(0)->setSelected(true);
+    QString shownSet;
+    int shownFiles = -1;
+    // Two timers: the window opens inside the menu timer's own slot, where
+    // that timer does not fire again.
+    QTimer menuPoll, windowPoll;
+    QObject::connect(&menuPoll, &QTimer::timeout, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* menu = qobject_cast<QMenu*>(top); menu && menu->objectName() == "dumy" && menu->isVisible()) {
+                menuPoll.stop();
+                menu->actions()[1]->trigger();
+                menu->close();
+            }
+    });
+    QObject::connect(&windowPoll, &QTimer::timeout, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* restore = qobject_cast<Frmrestor*>(top); restore && restore->isVisible()) {
+                windowPoll.stop();
+                shownSet = restore->bkdlabel->text();
+                shownFiles = restore->restorList->count();
+                restore->Command2->click();
+            }
+    });
+    menuPoll.start(5);
+    windowPoll.start(5);
+    QTest::mousePress(w.backuped->viewport(), Qt::RightButton, {}, QPoint(10, 10));
+    EXPECT_EQ(shownSet, QStringLiteral("C:\\KIVORA\\Bk000258"));
+    EXPECT_EQ(shownFiles, 1);
 }
 
 } // namespace
