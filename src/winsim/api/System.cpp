@@ -18,6 +18,9 @@ namespace {
 
 winsim::Machine* machine() { return winsim::currentMachine(); }
 
+// The local identifier Windows NT gives the shutdown privilege.
+constexpr DWORD kShutdownPrivilegeLuid = 19;
+
 // Copies a text into a caller's buffer the way the directory functions do:
 // the length without the NUL when it fits, else the size needed with the NUL.
 UINT copyOut(const std::string& text, LPSTR buffer, UINT size)
@@ -118,9 +121,10 @@ BOOL GetVersionExA(OSVERSIONINFOA* info)
     info->dwMajorVersion = static_cast<DWORD>(f.majorVersion);
     info->dwMinorVersion = static_cast<DWORD>(f.minorVersion);
     // Windows 95/98 keep the version in the build number's high word.
-    info->dwBuildNumber = f.platformId == 2 ? static_cast<DWORD>(f.buildNumber)
-                                             : static_cast<DWORD>((f.majorVersion << 24) | (f.minorVersion << 16) | f.buildNumber);
     info->dwPlatformId = static_cast<DWORD>(f.platformId);
+    info->dwBuildNumber = info->dwPlatformId == VER_PLATFORM_WIN32_NT
+                              ? static_cast<DWORD>(f.buildNumber)
+                              : static_cast<DWORD>((f.majorVersion << 24) | (f.minorVersion << 16) | f.buildNumber);
     std::memset(info->szCSDVersion, 0, sizeof info->szCSDVersion);
     std::strncpy(info->szCSDVersion, f.servicePack.c_str(), sizeof info->szCSDVersion - 1);
     return 1;
@@ -218,7 +222,7 @@ BOOL LookupPrivilegeValueA(LPCSTR systemName, LPCSTR name, LUID* luid)
         SetLastError(ERROR_NO_SUCH_PRIVILEGE);
         return 0;
     }
-    luid->LowPart = 19; // the shutdown privilege's local identifier on NT
+    luid->LowPart = kShutdownPrivilegeLuid;
     luid->HighPart = 0;
     machine()->record("restart.log", "LookupPrivilegeValue SeShutdownPrivilege");
     return 1;
@@ -230,7 +234,7 @@ BOOL AdjustTokenPrivileges(HANDLE token, BOOL disableAll, TOKEN_PRIVILEGES* newS
         SetLastError(machine() && machine()->isWindowsNT() ? ERROR_INVALID_HANDLE : ERROR_CALL_NOT_IMPLEMENTED);
         return 0;
     }
-    bool enabled = !disableAll && newState->PrivilegeCount == 1 && newState->Privileges[0].Luid.LowPart == 19 &&
+    bool enabled = !disableAll && newState->PrivilegeCount == 1 && newState->Privileges[0].Luid.LowPart == kShutdownPrivilegeLuid &&
                    (newState->Privileges[0].Attributes & SE_PRIVILEGE_ENABLED);
     if (enabled)
         shutdownPrivilegeEnabledOn = machine();
