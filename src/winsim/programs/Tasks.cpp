@@ -1,5 +1,6 @@
 #include "winsim/programs/Tasks.h"
 
+#include "winsim/io/FileReader.h"
 #include "winsim/programs/BuiltinPrograms.h"
 #include "winsim/programs/HostLinks.h"
 #include "winsim/programs/ProgramRunner.h"
@@ -8,8 +9,6 @@
 #include "winsim/programs/TaskStore.h"
 #include "winsim/fs/WinPath.h"
 #include "winsim/text/CodePage.h"
-
-#include <fstream>
 
 namespace winsim {
 namespace {
@@ -24,10 +23,16 @@ std::optional<std::string> readHead(Machine& machine, const std::string& winPath
     auto host = files.hostPath(winPath);
     if (!host || !files.exists(winPath) || files.isDirectory(winPath))
         return std::nullopt;
-    std::ifstream in(*host, std::ios::binary);
+    io::FileReader file(*host);
     std::string head(64, '\0');
-    in.read(head.data(), static_cast<std::streamsize>(head.size()));
-    head.resize(static_cast<std::size_t>(in.gcount()));
+    std::size_t filled = 0;
+    while (filled < head.size()) {
+        const std::size_t got = file.read(head.data() + filled, head.size() - filled);
+        if (got == 0)
+            break;
+        filled += got;
+    }
+    head.resize(filled);
     return head;
 }
 
