@@ -102,7 +102,7 @@ void kivoraMain::buildMenus()
     about = forms::AddMenuItem(hlp, u"about", QStringLiteral("About"), 115);
 
     // Windows that the program does not have yet.
-    for (QObject* control : std::initializer_list<QObject*>{cmdOP[4], cmdOP[6], cmdOP[7]})
+    for (QObject* control : std::initializer_list<QObject*>{cmdOP[6], cmdOP[7]})
         notYetBuilt(control);
 }
 

@@ -188,6 +188,8 @@ private:
     void cmdOP_Click(int index);
     void info_Click();
     void OP_Click();
+    void saveSetting_Click(QWidget* owner);
+    static std::string programVersionText();
     void rstrct_Click();
     void regedit_Click();
     void sysedit_Click();
@@ -203,6 +205,9 @@ private:
     void lstbackuped();
     void armAutotimer();
     void setOuterSize(int widthTwips, int heightTwips);
+    // The settings file: program folder\executable name.ini. Its writes name
+    // it, whatever file another window has made current meanwhile.
+    static std::string settingsFile();
 
     std::unique_ptr<InstanceLock> instanceLock_;
     int autotimerInterval_ = 5000;

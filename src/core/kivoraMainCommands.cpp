@@ -10,6 +10,7 @@
 #include "restore/regfix.h"
 #include "dialogs/inform.h"
 #include "tuning/tunix.h"
+#include "snapshots/SaveSetting.h"
 #include "winsim/api/Files.h"
 
 #include <QAction>
@@ -31,8 +32,9 @@ void kivoraMain::cmdOP_Click(int index)
     case 1: regedit_Click(); break;
     case 2: sysedit_Click(); break;
     case 3: sfc_Click(); break;
+    case 4: saveSetting_Click(this); break;
     case 5: info_Click(); break;
-    default: break; // snapshots, Netscape, Outlook Express: not built yet
+    default: break; // Netscape, Outlook Express: not built yet
     }
 }
 
@@ -47,8 +49,21 @@ void kivoraMain::OP_Click()
     // The tools of the Other tab whose windows exist are handed in here.
     TunixLinks links;
     links.about = [this] { about_Click(); };
+    links.snapshots = [this](QWidget* owner) { saveSetting_Click(owner); };
     tunix window(this, backupRoot(), links);
     window.exec();
+}
+
+// The snapshot window, modal over the window that opens it.
+void kivoraMain::saveSetting_Click(QWidget* owner)
+{
+    SaveSetting window(owner, programVersionText());
+    window.exec();
+}
+
+std::string kivoraMain::programVersionText()
+{
+    return std::to_string(kVersionMajor) + "." + std::to_string(kVersionMinor) + "." + std::to_string(kVersionRevision);
 }
 
 void kivoraMain::rstrct_Click()
@@ -79,8 +94,7 @@ void kivoraMain::about_Click()
 {
     const std::string description =
         FromQt(QStringLiteral("/レジストリのバックアップをとります。 ＷＩＮＩＮＩ、ＳＹＳＴＥＭＩＮＩ、その他オプションがあります。"));
-    const std::string fields = AppExeName() + "/" + std::to_string(kVersionMajor) + "." + std::to_string(kVersionMinor) +
-                               "." + std::to_string(kVersionRevision) + description;
+    const std::string fields = AppExeName() + "/" + programVersionText() + description;
     ShellOpenWithArgs(this, AppPath() + "\\about1.exe", fields);
 }
 

@@ -52,7 +52,7 @@ kivoraMain::LoadOutcome kivoraMain::load()
         return LoadOutcome::End;
     SetShellOwnerWindow(this);
     // 2. The settings file: program folder\executable name.ini.
-    SetCurrentIniFile(AppPath() + "\\" + AppExeName() + ".ini");
+    SetCurrentIniFile(settingsFile());
     // 3. Started by Windows after a scheduled registry rebuild: finish it and end.
     if (WantsRegfix(ProgramCommandLine())) {
         EndRegfix(this);
@@ -204,10 +204,16 @@ void kivoraMain::F3enable(int state)
     bkwait->setEnabled(on);
 }
 
+std::string kivoraMain::settingsFile() { return AppPath() + "\\" + AppExeName() + ".ini"; }
+
 void kivoraMain::cmndBK_Click()
 {
     SetBklist();
+    // The automatic backup may run while another window has its own file
+    // current: the run's settings ("backup"/"last") go to the settings file.
+    CurrentIniScope settings(settingsFile());
     const BackupResult result = kivora::RunBackup(backupSettings(), this);
+    settings.restore();
     if (result.setMade)
         emit backupSetWritten(ToQt(result.setPath));
     else

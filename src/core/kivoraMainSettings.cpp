@@ -109,6 +109,8 @@ void kivoraMain::LdCheck()
 
 void kivoraMain::SvCheck()
 {
+    // The end timer may close the program while a window has its own file current.
+    CurrentIniScope settings(settingsFile());
     for (int i = 0; i < 4; ++i)
         WriteIni("option", std::to_string(i), checkText(Fselect[i]));
     WriteIni("lha", "enable", checkText(LHAoption));

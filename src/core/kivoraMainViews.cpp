@@ -74,8 +74,7 @@ void kivoraMain::Cmdcap()
         cmdOP[i]->setEnabled(items[i]->isEnabled());
     }
     cmdOP[4]->setText(QStringLiteral("SaveSetting"));
-    // The snapshot window opens from here once it exists.
-    cmdOP[4]->setEnabled(OP->isEnabled() && !cmdOP[4]->property("NotYetBuilt").toBool());
+    cmdOP[4]->setEnabled(OP->isEnabled());
 }
 
 } // namespace kivora

@@ -28,6 +28,30 @@ inline constexpr const char* kRegError = "err";
 std::string CurrentIniFile();
 void SetCurrentIniFile(const std::string& file);
 
+// Makes `file` the current INI file for as long as it lives, and the one
+// that was current before current again when it ends (or at restore()).
+// Writes that belong to one file (the settings file, say) go through one,
+// so that a window that has made another file current meanwhile cannot
+// receive them.
+class CurrentIniScope {
+public:
+    explicit CurrentIniScope(const std::string& file) : previous_(CurrentIniFile()) { SetCurrentIniFile(file); }
+    ~CurrentIniScope() { restore(); }
+    CurrentIniScope(const CurrentIniScope&) = delete;
+    CurrentIniScope& operator=(const CurrentIniScope&) = delete;
+    void restore()
+    {
+        if (!restored_)
+            SetCurrentIniFile(previous_);
+        restored_ = true;
+    }
+    const std::string& previous() const { return previous_; }
+
+private:
+    std::string previous_;
+    bool restored_ = false;
+};
+
 // The entry's value, at most 255 bytes; "no ent" when the file, section or
 // key is missing; "" for an entry that exists with an empty value.
 std::string ReadIni(const std::string& section, const std::string& key);

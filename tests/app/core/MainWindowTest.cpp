@@ -329,7 +329,7 @@ TEST_F(MainWindowTest, UnbuiltWindowsAreVisiblyDisabled)
 {
     kivoraMain& w = load();
     w.mr_Click(); // the option buttons follow the menu, but not to windows that do not exist
-    for (int i : {4, 6, 7})
+    for (int i : {6, 7})
         EXPECT_FALSE(w.cmdOP[i]->isEnabled()) << i;
 }
 

@@ -56,18 +56,20 @@ TEST_F(ToolWindowsTest, TuningWindowFromToolOption)
         auto* tuning = static_cast<tunix*>(window);
         ++opened;
         EXPECT_EQ(tuning->parentWidget(), &w);
-        // Only the about program is there; the other tools are not yet built.
+        // The about program and the snapshot window are there; the other
+        // tools are not yet built.
         EXPECT_TRUE(tuning->Command1->isEnabled());
-        for (QPushButton* button : tuning->OtherOP)
-            EXPECT_FALSE(button->isEnabled());
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(tuning->OtherOP[i]->isEnabled(), i == 2) << i;
         tuning->TabStrip1->setCurrentIndex(3);
         tuning->Command2->click();
     });
     w.OP->trigger();
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(setting("tunix", "open"), "ic");
-    // The snapshot, Netscape and Outlook Express windows do not exist yet.
-    for (int i : {4, 6, 7})
+    // The Netscape and Outlook Express windows do not exist yet.
+    EXPECT_TRUE(w.cmdOP[4]->isEnabled());
+    for (int i : {6, 7})
         EXPECT_FALSE(w.cmdOP[i]->isEnabled()) << i;
 }
 
