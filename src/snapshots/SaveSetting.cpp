@@ -83,21 +83,21 @@ void SaveSetting::buildControls()
     body->setGeometry(0, menuHeight, bodyRect.width(), bodyRect.height());
     setFixedSize(bodyRect.width(), menuHeight + bodyRect.height());
 
-    SettingList = forms::Add<QComboBox>(body, u"SettingList", {120, 60, 2775, 315});
+    SettingList = forms::Add<QComboBox>(body, u"SettingList", {120, 60, 2535, 315});
     SettingList->setEditable(false);
     SettingList->setToolTip(QStringLiteral("Setting Name"));
     Label1 = forms::AddLabel(body, u"Label1", QStringLiteral("Save as"), {120, 420, 735, 255});
-    Sfilename = forms::Add<QLineEdit>(body, u"Sfilename", {840, 390, 2055, 315}, QStringLiteral("Save Filename"));
+    Sfilename = forms::Add<QLineEdit>(body, u"Sfilename", {840, 390, 1815, 315}, QStringLiteral("Save Filename"));
     Sfilename->setToolTip(QStringLiteral("Save File name"));
-    sdirctory = forms::Add<QLineEdit>(body, u"sdirctory", {120, 750, 2775, 315}, QStringLiteral("Save directory"));
+    sdirctory = forms::Add<QLineEdit>(body, u"sdirctory", {120, 750, 2535, 315}, QStringLiteral("Save directory"));
     sdirctory->setToolTip(QStringLiteral("Save Directory"));
     sdirctory->installEventFilter(this);
 
-    ACTframe = forms::Add<QGroupBox>(body, u"ACTframe", {3000, 0, 1695, 1035}, QStringLiteral("Action"));
+    ACTframe = forms::Add<QGroupBox>(body, u"ACTframe", {2760, 0, 1935, 1035}, QStringLiteral("Action"));
     forms::AddRows<QCheckBox>(ACTframe, {
-        {od, "od", {120, 225, 1455, 255}, "Open Directory"},
-        {msbp, "msbp", {120, 480, 1455, 255}, "MessegeBeep"},
-        {sdialog, "sdialog", {120, 735, 1455, 255}, "Show Dialog"},
+        {od, "od", {90, 225, 1800, 255}, "Open Directory"},
+        {msbp, "msbp", {90, 480, 1800, 255}, "MessegeBeep"},
+        {sdialog, "sdialog", {90, 735, 1800, 255}, "Show Dialog"},
     });
     od->setChecked(true);
     msbp->setChecked(true);

@@ -4,9 +4,11 @@
 // is open, even when the main window's timers run meanwhile.
 #include "app/core/MainWindowFixture.h"
 #include "app/dialogs/DialogAnswers.h"
+#include "platform/StateLog.h"
 #include "platform/TaskDesk.h"
 #include "platform/Timing.h"
 #include "snapshots/SaveSetting.h"
+#include "tuning/tunix.h"
 #include "winsim/api/Files.h"
 #include "winsim/programs/Tasks.h"
 #include "winsim/text/CodePage.h"
@@ -17,6 +19,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -39,20 +42,16 @@ protected:
     // is up; the window is closed afterwards unless `use` closed it.
     void withWindowFromTheMainWindow(kivoraMain& w, const std::function<void(SaveSetting&)>& use)
     {
-        bool used = false;
-        QTimer::singleShot(0, [&] {
-            auto* window = QApplication::activeModalWidget();
-            auto* saveSetting = qobject_cast<SaveSetting*>(window);
-            EXPECT_TRUE(saveSetting);
-            if (saveSetting) {
-                use(*saveSetting);
-                saveSetting->close();
-            }
-            used = true;
+        testing::WindowAnswerer answerer(QStringLiteral("SaveSetting"), [&](QWidget* window) {
+            auto* saveSetting = static_cast<SaveSetting*>(window);
+            EXPECT_EQ(saveSetting->parentWidget(), &w);
+            EXPECT_TRUE(saveSetting->isModal());
+            use(*saveSetting);
+            saveSetting->close();
         });
         ASSERT_TRUE(w.cmdOP[4]->isEnabled());
         w.cmdOP[4]->click();
-        EXPECT_TRUE(used);
+        EXPECT_EQ(answerer.seen(), 1);
     }
     std::string log(const std::string& file) { return stateRecord(file); }
     std::string winPathText(const std::string& path) { return winapi::ReadTextFile(path).value_or("<missing>"); }
@@ -120,6 +119,90 @@ TEST_F(SaveSettingTest, AFailedSaveSaysWhatWasNotSavedAndKeepsTheFolder)
     EXPECT_EQ(log("beeps.log"), "");
     EXPECT_EQ(log("opened.log"), "");
     EXPECT_FALSE(winapi::FileExists("C:\\New Folder\\Broken.reg"));
+}
+
+TEST_F(SaveSettingTest, OpensFromTheTuningWindowsOtherTabOwnedByIt)
+{
+    kivoraMain& w = load();
+    QWidget* owner = nullptr;
+    testing::WindowAnswerer tuning(QStringLiteral("tunix"), [&](QWidget* window) {
+        auto* t = static_cast<tunix*>(window);
+        t->TabStrip1->setCurrentIndex(4);
+        t->OtherOP[2]->click();
+        t->Command2->click();
+    });
+    testing::WindowAnswerer snapshots(QStringLiteral("SaveSetting"), [&](QWidget* window) {
+        owner = window->parentWidget();
+        EXPECT_EQ(CurrentIniFile(), kFunctionFile);
+        window->close();
+    });
+    w.OP->trigger();
+    ASSERT_EQ(snapshots.seen(), 1);
+    EXPECT_EQ(owner ? owner->objectName() : QString(), QStringLiteral("tunix"));
+    // The tuning window, not the snapshot window, wrote its tab.
+    EXPECT_EQ(setting("tunix", "open"), "oo");
+    EXPECT_EQ(CurrentIniFile(), testing::kSettingsFile);
+}
+
+TEST_F(SaveSettingTest, FileOpenRefusesAFileWithoutAppAndKeepsTheList)
+{
+    machine();
+    ASSERT_TRUE(winapi::WriteTextFile("C:\\KIVORA\\noapp.ssd", "[Functions]\r\nnum=1\r\n1=Theirs\r\n"));
+    ASSERT_TRUE(winapi::WriteTextFile("C:\\KIVORA\\mine.ssd",
+                                      "[main]\r\napp=\r\n[Functions]\r\nnum=2\r\n1=Mine\r\n2=Also\r\n"));
+    testing::ScriptedDialogs dialogs;
+    dialogs.openAnswers = {std::vector<std::string>{"C:\\KIVORA\\noapp.ssd"}, std::vector<std::string>{"C:\\KIVORA\\mine.ssd"},
+                           std::nullopt};
+    kivoraMain& w = load();
+    withWindowFromTheMainWindow(w, [&](SaveSetting& s) {
+        const int delivered = s.SettingList->count();
+        s.opn->trigger();
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        EXPECT_EQ(dialogs.messages[0], QStringLiteral("Not unsupport file"));
+        EXPECT_EQ(s.SettingList->count(), delivered);
+        EXPECT_EQ(CurrentIniFile(), kFunctionFile);
+
+        s.opn->trigger(); // "app" present, even empty
+        EXPECT_EQ(s.SettingList->count(), 2);
+        EXPECT_EQ(s.Sfilename->text(), QStringLiteral("Mine.reg"));
+        EXPECT_EQ(CurrentIniFile(), "C:\\KIVORA\\mine.ssd");
+
+        s.opn->trigger(); // Cancel
+        EXPECT_EQ(s.SettingList->count(), 2);
+        EXPECT_EQ(CurrentIniFile(), "C:\\KIVORA\\mine.ssd");
+    });
+    ASSERT_EQ(dialogs.openRequests.size(), 3u);
+    EXPECT_EQ(dialogs.openRequests[0].filter, QStringLiteral("*.ssd|*.ssd"));
+    EXPECT_EQ(dialogs.openRequests[0].initialFolder, "C:\\KIVORA");
+    EXPECT_EQ(CurrentIniFile(), testing::kSettingsFile);
+}
+
+TEST_F(SaveSettingTest, ShowDialogSavesWhereTheUserChoseAndCancelSavesNothing)
+{
+    machine();
+    ASSERT_TRUE(winapi::CreateDirectoryA("C:\\Snap", nullptr));
+    testing::ScriptedDialogs dialogs;
+    dialogs.saveAnswers = {std::string("C:\\Snap\\Chosen.reg"), std::nullopt};
+    kivoraMain& w = load();
+    withWindowFromTheMainWindow(w, [&](SaveSetting& s) {
+        s.sdirctory->setText(QStringLiteral("C:\\My Documents"));
+        s.sdialog->setChecked(true);
+        s.Command1->click();
+        EXPECT_EQ(s.Sfilename->text(), QStringLiteral("Chosen.reg"));
+        EXPECT_EQ(s.sdirctory->text(), QStringLiteral("C:\\Snap"));
+        s.Command1->click(); // Cancel: the folder keeps the backslash it got, nothing else happens
+        EXPECT_EQ(s.sdirctory->text(), QStringLiteral("C:\\Snap\\"));
+    });
+    ASSERT_EQ(dialogs.saveRequests.size(), 2u);
+    EXPECT_EQ(dialogs.saveRequests[0].initialFolder, "C:\\My Documents\\");
+    EXPECT_EQ(dialogs.saveRequests[0].fileName, "Desktop.reg");
+    EXPECT_EQ(dialogs.saveRequests[0].filter, QStringLiteral("*.reg|*.reg"));
+    const std::string text = winPathText("C:\\Snap\\Chosen.reg");
+    EXPECT_NE(text.find("[HKEY_CURRENT_USER\\Control Panel\\desktop]"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"Background\""), std::string::npos) << text;
+    // The part files went to the folder of the window and are gone.
+    EXPECT_TRUE(winapi::FindFiles("C:\\My Documents\\*.*", 0).empty());
+    EXPECT_EQ(testing::stateLog(*machine(), "beeps.log").size(), 1u);
 }
 
 TEST_F(SaveSettingTest, AFunctionFileWithoutAValidCountLeavesTheListEmpty)
