@@ -149,8 +149,11 @@ void SaveSetting::loadfunc()
                    QStringLiteral("OK"), QString());
         return;
     }
-    for (long long i = 1; i <= count; ++i)
-        SettingList->addItem(ToQt(ReadIni("Functions", std::to_string(i))));
+    // The name's own bytes go with it: it names the function's section.
+    for (long long i = 1; i <= count; ++i) {
+        const std::string name = ReadIni("Functions", std::to_string(i));
+        SettingList->addItem(ToQt(name), QByteArray::fromStdString(name));
+    }
     // Selecting the first raises the list's Click, which names the file.
     SettingList->setCurrentIndex(0);
 }
@@ -193,7 +196,7 @@ void SaveSetting::Command1_Click()
     }
 
     const snapshots::SnapshotResult result =
-        snapshots::SaveSnapshot({FromQt(SettingList->currentText()), folder, fileName, target});
+        snapshots::SaveSnapshot({SettingList->currentData().toByteArray().toStdString(), folder, fileName, target});
 
     // The boxes show where the snapshot is: its folder without the trailing
     // backslash, and its name when it was written.
