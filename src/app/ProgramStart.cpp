@@ -1,5 +1,8 @@
 #include "app/ProgramStart.h"
 
+#include "app/RunProgress.h"
+#include "app/StartHelp.h"
+
 #include "core/CommandLine.h"
 #include "core/kivoraMain.h"
 #include "platform/QtText.h"
@@ -10,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <unistd.h>
 
 namespace kivora {
 namespace {
@@ -61,20 +65,27 @@ StartOptions parseStartOptions(const std::vector<std::string>& args)
 {
     StartOptions options;
     std::size_t i = 0;
-    for (; i < args.size(); ++i) {
-        if (args[i] == "--machine") {
+    for (; i < args.size() && args[i].rfind("--", 0) == 0; ++i) {
+        const std::string& word = args[i];
+        if (word == "--") {
+            ++i;
+            break;
+        }
+        const StartOptionInfo* option = findStartOption(word);
+        if (!option) {
+            options.error = "unknown option " + word;
+            return options;
+        }
+        if (*option->argument) {
             if (i + 1 >= args.size()) {
-                options.error = "--machine needs a folder";
+                options.error = word + " needs " + option->argument;
                 return options;
             }
             options.machine = args[++i];
-        } else if (args[i] == "--help") {
+        } else if (word == "--help") {
             options.help = true;
-        } else if (args[i] == "--") {
-            ++i;
-            break;
-        } else {
-            break;
+        } else if (word == "--version") {
+            options.version = true;
         }
     }
     for (; i < args.size(); ++i)
@@ -85,10 +96,14 @@ StartOptions parseStartOptions(const std::vector<std::string>& args)
 int runProgram(int argc, char** argv)
 {
     auto options = parseStartOptions(std::vector<std::string>(argv + 1, argv + argc));
-    if (!options.error.empty() || options.help) {
-        (options.help ? std::cout : std::cerr) << (options.error.empty() ? "" : "kivora: " + options.error + "\n")
-                                               << "usage: kivora [--machine DIR] [WINDOWS COMMAND LINE...]\n";
-        return options.help ? 0 : 2;
+    if (!options.error.empty()) {
+        std::cerr << "kivora: " << options.error << "\n"
+                  << "usage: kivora [OPTION...] [WINDOWS COMMAND LINE...]  (kivora --help tells more)\n";
+        return 2;
+    }
+    if (options.help || options.version) {
+        std::cout << (options.help ? startHelpText() : versionText() + "\n");
+        return 0;
     }
     std::string error;
     if (!winapi::AttachMachine(options.machine, &error)) {
@@ -115,10 +130,18 @@ int runProgram(int argc, char** argv)
 
     QApplication app(argc, argv);
     kivoraMain window;
-    if (headless) {
-        QObject::connect(&window, &kivoraMain::backupSetWritten, [](const QString& path) { reportSet(path, true); });
-        QObject::connect(&window, &kivoraMain::backupFailed, [](const QString& path) { reportSet(path, false); });
-    }
+    // An automatic run started from a terminal tells its progress there;
+    // otherwise (and always for the wait cursor) nothing is written.
+    const bool progressOnTerminal = WantsAuto(ProgramCommandLine()) && ::isatty(STDERR_FILENO);
+    RunProgress progress(progressOnTerminal ? &std::cerr : nullptr);
+    progress.watch();
+    auto runEnded = [&progress, headless](const QString& path, bool made) {
+        progress.finish();
+        if (headless)
+            reportSet(path, made);
+    };
+    QObject::connect(&window, &kivoraMain::backupSetWritten, [&](const QString& path) { runEnded(path, true); });
+    QObject::connect(&window, &kivoraMain::backupFailed, [&](const QString& path) { runEnded(path, false); });
     if (window.load() == kivoraMain::LoadOutcome::End)
         return 0;
     QObject::connect(&window, &kivoraMain::programEnd, &app, [] { QCoreApplication::exit(0); });

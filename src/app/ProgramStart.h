@@ -1,7 +1,8 @@
 #pragma once
-// The Linux side of starting the program: `kivora [--machine DIR] [WINDOWS
-// COMMAND LINE...]`. Options of this side never reach the Windows command
-// line, which is the remaining words joined by single blanks.
+// The Linux side of starting the program: `kivora [OPTION...] [WINDOWS
+// COMMAND LINE...]`. Options of this side (StartHelp.h lists them) never reach
+// the Windows command line, which is the remaining words joined by single
+// blanks; an unknown word starting with "--" before it is an error.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@ struct StartOptions {
     std::optional<std::filesystem::path> machine;
     std::string commandLine; // in UTF-8; converted to the machine's code page on use
     bool help = false;
+    bool version = false;
     std::string error;
 };
 

@@ -1,6 +1,9 @@
 #include "winsim/api/Files.h"
 
 #include "winsim/machine/Machine.h"
+#include "winsim/api/Host.h"
+
+#include <filesystem>
 
 namespace winapi {
 namespace {
@@ -40,7 +43,14 @@ BOOL CopyFileA(LPCSTR existingFile, LPCSTR newFile, BOOL failIfExists)
 {
     if (!files() || !existingFile || !newFile)
         return result(ERROR_INVALID_PARAMETER);
-    return result(files()->copyFile(existingFile, newFile, failIfExists != 0));
+    const BOOL copied = result(files()->copyFile(existingFile, newFile, failIfExists != 0));
+    if (copied) {
+        const auto host = files()->hostPath(newFile);
+        std::error_code ec;
+        const auto size = host ? std::filesystem::file_size(*host, ec) : 0;
+        ReportHostProgress({HostProgress::Kind::FileCopied, existingFile, ec ? 0 : size});
+    }
+    return copied;
 }
 
 BOOL DeleteFileA(LPCSTR file)

@@ -15,7 +15,24 @@ std::unique_ptr<winsim::Machine>& attached()
     return machine;
 }
 
+std::function<void(const HostProgress&)>& progressObserver()
+{
+    static std::function<void(const HostProgress&)> observer;
+    return observer;
+}
+
 } // namespace
+
+void SetHostProgressObserver(std::function<void(const HostProgress&)> observer)
+{
+    progressObserver() = std::move(observer);
+}
+
+void ReportHostProgress(const HostProgress& progress)
+{
+    if (progressObserver())
+        progressObserver()(progress);
+}
 
 bool AttachMachine(const std::optional<std::filesystem::path>& folder, std::string* error)
 {

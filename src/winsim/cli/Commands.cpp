@@ -1,6 +1,7 @@
 #include "winsim/cli/Commands.h"
 
 #include "winsim/cli/FileCommands.h"
+#include "winsim/cli/Help.h"
 #include "winsim/machine/MachineBuilder.h"
 #include "winsim/machine/MachineLocation.h"
 #include "winsim/cli/StatusCommand.h"
@@ -85,20 +86,53 @@ const std::map<std::string, MachineCommand>& machineCommands()
 
 } // namespace
 
+std::vector<std::string> commandNames()
+{
+    std::vector<std::string> names = {"create"};
+    for (const auto& [name, command] : machineCommands())
+        names.push_back(name);
+    return names;
+}
+
+std::string usageText() { return kUsage; }
+
 int run(const std::vector<std::string>& argsIn, std::ostream& out, std::ostream& err)
 {
     std::vector<std::string> args = argsIn;
     std::optional<std::filesystem::path> machineOption;
-    if (args.size() >= 2 && args[0] == "--machine") {
+    // The options before the command, as toolOptions() lists them.
+    while (!args.empty() && args[0].rfind("--", 0) == 0) {
+        const ToolOption* option = findToolOption(args[0]);
+        if (!option) {
+            err << "winsim: unknown option " << args[0] << "\n" << kUsage;
+            return 2;
+        }
+        if (*option->argument && args.size() < 2) {
+            err << "winsim: " << args[0] << " needs " << option->argument << "\n";
+            return 2;
+        }
+        if (args[0] == "--help" || args[0] == "--version") {
+            out << (args[0] == "--help" ? toolHelpText(kUsage) : toolVersionText() + "\n");
+            return 0;
+        }
         machineOption = args[1];
         args.erase(args.begin(), args.begin() + 2);
     }
-    if (args.empty() || args[0] == "--help" || args[0] == "-h") {
-        (args.empty() ? err : out) << kUsage;
+    if (args.empty() || args[0] == "-h") {
+        (args.empty() ? err : out) << (args.empty() ? std::string(kUsage) : toolHelpText(kUsage));
         return args.empty() ? 2 : 0;
     }
     const std::string command = args[0];
     std::vector<std::string> rest(args.begin() + 1, args.end());
+    if (!rest.empty() && (rest[0] == "--help" || rest[0] == "-h")) {
+        const std::string help = commandHelpText(command, kUsage);
+        if (help.empty()) {
+            err << "winsim: unknown command " << command << "\n" << kUsage;
+            return 2;
+        }
+        out << help;
+        return 0;
+    }
     if (command == "create")
         return create(rest, out, err);
     auto it = machineCommands().find(command);

@@ -151,6 +151,16 @@ fs::path MachineBuilder::dataFolder()
 {
     if (const char* env = std::getenv("WINSIM_DATA"))
         return env;
+    // An installed program finds its data beside it (PREFIX/bin and
+    // PREFIX/share/kivora), wherever the prefix is; a program in the build
+    // folder finds the source tree's.
+    std::error_code ec;
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const fs::path installed = self.parent_path().parent_path() / "share" / "kivora";
+        if (fs::is_directory(installed / "machines", ec))
+            return installed;
+    }
     return KIVORA_DATA_DIR;
 }
 

@@ -171,6 +171,10 @@ std::unique_ptr<lha::InputStream> MachineVolume::openRead(std::string_view path)
     int fd = io::hostCalls().open(host->c_str(), O_RDONLY | O_CLOEXEC, 0);
     if (fd < 0)
         throw lha::IoError("cannot open " + std::string(path));
+    if (readObserver_) {
+        struct stat info{};
+        readObserver_(path, ::fstat(fd, &info) == 0 ? static_cast<std::uint64_t>(info.st_size) : 0);
+    }
     return std::make_unique<HostInput>(fd);
 }
 

@@ -6,6 +6,9 @@
 
 #include <lha/volume.h>
 
+#include <cstdint>
+#include <functional>
+
 namespace winsim {
 
 class MachineVolume : public lha::Volume {
@@ -21,8 +24,15 @@ public:
     // Names are split where characters of the machine's code page start.
     int codePage() const override { return machine_.codePage(); }
 
+    // Each file opened for reading, with its size, is told to `observer`.
+    void observeReads(std::function<void(std::string_view path, std::uint64_t size)> observer)
+    {
+        readObserver_ = std::move(observer);
+    }
+
 private:
     Machine& machine_;
+    std::function<void(std::string_view, std::uint64_t)> readObserver_;
 };
 
 } // namespace winsim

@@ -95,10 +95,12 @@ std::filesystem::path taskHostProgram()
     const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (!ec && self.filename() == "winsim")
         return self;
-    if (executable(WINSIM_TASK_HOST))
-        return WINSIM_TASK_HOST;
+    // An installed kivora has the tool beside it; that one comes before the
+    // build folder's, which may be gone or of another version.
     if (!ec && executable(self.parent_path() / "winsim"))
         return self.parent_path() / "winsim";
+    if (executable(WINSIM_TASK_HOST))
+        return WINSIM_TASK_HOST;
     return {};
 }
 

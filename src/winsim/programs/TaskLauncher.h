@@ -19,8 +19,8 @@ namespace winsim {
 class Machine;
 
 // The winsim tool that hosts tasks: $WINSIM_TOOL, this process's own
-// program when it is the winsim tool, the tool built beside this program,
-// or "winsim" next to it. Empty when none is found.
+// program when it is the winsim tool, "winsim" next to this program (an
+// installation), or the tool built with this program. Empty when none is found.
 std::filesystem::path taskHostProgram();
 
 // Records the task (a fresh id) and starts its host process. nullopt, with

@@ -6,7 +6,9 @@
 // (app/) asks them.
 #include "winsim/api/Win32Types.h"
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -27,5 +29,21 @@ std::optional<std::filesystem::path> HostPathOf(LPCSTR winPath);
 // `winsim link` does: this is how the machine's restart can start a program
 // that lives on the host. False when the path has no place on the machine.
 bool LinkHostProgram(LPCSTR winPath, const std::filesystem::path& hostProgram);
+
+// What a long run does, told to whoever watches the process from the host
+// (the program's start shows it on a terminal). Windows has no such call:
+// programs on the machine never see it.
+struct HostProgress {
+    enum class Kind { FileCopied, FilePacked };
+    Kind kind;
+    std::string path;    // the Windows path copied or packed (code-page bytes)
+    std::uint64_t bytes; // its size
+};
+
+// Every file that CopyFileA copies, and every file that the archiver reads
+// while it packs, is told to `observer` (none: nothing is told).
+void SetHostProgressObserver(std::function<void(const HostProgress&)> observer);
+// Tells the observer, if there is one.
+void ReportHostProgress(const HostProgress& progress);
 
 } // namespace winapi
