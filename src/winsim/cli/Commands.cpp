@@ -20,7 +20,7 @@ namespace winsim::cli {
 namespace {
 
 const char* kUsage =
-    "usage: winsim create DIR [--os win98|win95|nt4] [--lang ja|en]\n"
+    "usage: winsim create DIR [--os win98|win95|nt4] [--lang ja|en] [--active-desktop]\n"
     "       winsim [--machine DIR] path WINPATH\n"
     "       winsim [--machine DIR] dir WINPATTERN\n"
     "       winsim [--machine DIR] attrib WINPATH [+r|-r|+h|-h|+s|-s|+a|-a ...]\n"
@@ -38,8 +38,11 @@ const char* kUsage =
 int create(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
     std::string os = "win98", lang = "ja", folder;
+    bool activeDesktop = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        if ((args[i] == "--os" || args[i] == "--lang") && i + 1 < args.size()) {
+        if (args[i] == "--active-desktop") {
+            activeDesktop = true;
+        } else if ((args[i] == "--os" || args[i] == "--lang") && i + 1 < args.size()) {
             (args[i] == "--os" ? os : lang) = args[i + 1];
             ++i;
         } else if (folder.empty() && args[i].rfind("--", 0) != 0) {
@@ -54,11 +57,13 @@ int create(const std::vector<std::string>& args, std::ostream& out, std::ostream
         return 2;
     }
     std::string error;
-    if (!MachineBuilder::create(folder, os, lang, &error)) {
+    if (!MachineBuilder::create(folder, os, lang, &error) ||
+        (activeDesktop && !MachineBuilder::addActiveDesktop(folder, &error))) {
         err << "winsim create: " << error << "\n";
         return 2;
     }
-    out << "created " << os << " (" << lang << ") machine in " << folder << "\n";
+    out << "created " << os << " (" << lang << ") machine" << (activeDesktop ? " with the Active Desktop" : "")
+        << " in " << folder << "\n";
     return 0;
 }
 

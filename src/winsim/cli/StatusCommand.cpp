@@ -1,6 +1,7 @@
 #include "winsim/cli/StatusCommand.h"
 
 #include "winsim/io/HostFile.h"
+#include "winsim/machine/SystemColours.h"
 #include "winsim/programs/MachineBoot.h"
 #include "winsim/programs/TaskControl.h"
 #include "winsim/text/CodePage.h"
@@ -60,6 +61,15 @@ void printTasks(Machine& machine, std::ostream& out)
         out << " none\n";
 }
 
+// The session's system colours, one element a line: its registry name,
+// its element number and "R G B".
+void printColours(Machine& machine, std::ostream& out)
+{
+    out << "screen colours:\n";
+    for (const auto& [element, colour] : SystemColours(machine).all())
+        out << "  " << element->registryName << " (" << element->index << ") " << colourText(colour) << "\n";
+}
+
 } // namespace
 
 int runStatusCommand(Machine& machine, const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
@@ -92,6 +102,8 @@ int runStatusCommand(Machine& machine, const std::vector<std::string>& args, std
     printRecord(machine, "restart requests", "restart.log", out);
     const std::string stop = lastBootStop(machine);
     out << "last boot: " << (stop.empty() ? "none since the machine was made" : "stopped " + stop) << "\n";
+    printColours(machine, out);
+    printRecord(machine, "display changes", "display.log", out);
     return 0;
 }
 

@@ -4,6 +4,8 @@
 #include "winsim/io/HostFile.h"
 #include "winsim/machine/Facts.h"
 #include "winsim/machine/Machine.h"
+#include "winsim/machine/SystemColours.h"
+#include "winsim/registry/Registry.h"
 #include "winsim/text/CodePage.h"
 
 #include <algorithm>
@@ -207,7 +209,69 @@ bool MachineBuilder::create(const fs::path& folder, const std::string& os, const
     // The installed program's file: the machine runs it as the program.
     if (machine->files().writeFile(facts.programPath, "WINSIM-PROGRAM kivora\r\n") != ERROR_SUCCESS)
         return fail("cannot write " + facts.programPath);
-    return applyAttributes(*machine, templates / family / "attributes.txt", vars, error);
+    if (!applyAttributes(*machine, templates / family / "attributes.txt", vars, error))
+        return false;
+    // Windows is up: the screen takes its colours from the registry.
+    if (!SystemColours(*machine).set({}))
+        return fail("cannot write the screen colours in " + machine->stateFolder().string());
+    return true;
+}
+
+bool MachineBuilder::addActiveDesktop(const fs::path& folder, std::string* error)
+{
+    auto fail = [&](const std::string& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    auto machine = Machine::open(folder, error);
+    if (!machine)
+        return false;
+    const Facts& facts = machine->facts();
+    const int cp = facts.codePage;
+    // The user's application data: one user on Windows 95/98, a profile per user on NT.
+    const std::string applicationData =
+        machine->isWindowsNT() ? facts.windowsDir + "\\Profiles\\" + facts.userName + "\\Application Data"
+                               : facts.windowsDir + "\\Application Data";
+    const std::string explorerFolder = applicationData + "\\Microsoft\\Internet Explorer";
+    const std::string quickLaunch = explorerFolder + "\\Quick Launch";
+    for (const std::string& path : {applicationData, applicationData + "\\Microsoft", explorerFolder, quickLaunch}) {
+        if (!machine->files().isDirectory(path) && machine->files().createDirectory(path) != ERROR_SUCCESS)
+            return fail("cannot create " + text::toUtf8(path, cp));
+    }
+
+    std::string escaped;
+    for (char c : text::toUtf8(quickLaunch, cp))
+        escaped += c == '\\' ? std::string("\\\\") : std::string(1, c);
+    const std::string keys = "REGEDIT4\r\n\r\n"
+                             "[HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\Desktop\\Components]\r\n"
+                             "\"GeneralFlags\"=dword:00000004\r\n\r\n"
+                             "[HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\GrpConv\\MapGroups]\r\n"
+                             "\"Quick Launch\"=\"" + escaped + "\"\r\n";
+    std::string problem;
+    if (machine->registry().importText(text::fromUtf8(keys, cp), &problem) != ERROR_SUCCESS)
+        return fail("cannot add the desktop's registry keys: " + problem);
+
+    // The page shows the machine's wallpaper, named as a file URL.
+    RegValue wallpaper;
+    std::string url;
+    if (machine->registry().queryValue("HKEY_CURRENT_USER\\Control Panel\\desktop", "Wallpaper", &wallpaper) ==
+        ERROR_SUCCESS) {
+        const std::string path = text::toUtf8(wallpaper.data.substr(0, wallpaper.data.find('\0')), cp);
+        if (!path.empty() && path != "(None)") {
+            url = "file:///" + path;
+            std::replace(url.begin(), url.end(), '\\', '/');
+        }
+    }
+    auto page = io::readFile(dataFolder() / "machines" / "active-desktop" / "Desktop.htt");
+    if (!page)
+        return fail("missing the desktop page in " + (dataFolder() / "machines" / "active-desktop").string());
+    const std::string pagePath = explorerFolder + "\\Desktop.htt";
+    if (machine->files().writeFile(pagePath, toMachineText(substitute(*page, {{"WALLPAPERURL", url}}), cp)) !=
+            ERROR_SUCCESS ||
+        machine->files().setAttributes(pagePath, kHidden | kSystem) != ERROR_SUCCESS)
+        return fail("cannot write " + text::toUtf8(pagePath, cp));
+    return true;
 }
 
 } // namespace winsim

@@ -15,6 +15,13 @@ public:
     static bool create(const std::filesystem::path& folder, const std::string& os, const std::string& language,
                        std::string* error);
 
+    // Adds the desktop of Internet Explorer's desktop update to a machine:
+    // the Components key whose GeneralFlags says that it is on, the
+    // Quick Launch folder named by GrpConv\MapGroups, and the desktop's page
+    // Desktop.htt beside it (hidden and system), which places the machine's
+    // wallpaper in the middle of the screen.
+    static bool addActiveDesktop(const std::filesystem::path& folder, std::string* error);
+
     // The folder that holds machines/ and program/ (WINSIM_DATA overrides
     // the one built in).
     static std::filesystem::path dataFolder();

@@ -67,6 +67,7 @@ inline constexpr LONG ERROR_NO_ASSOCIATION = 1155;
 inline constexpr LONG ERROR_NO_SUCH_PRIVILEGE = 1313;
 inline constexpr LONG ERROR_PRIVILEGE_NOT_HELD = 1314;
 inline constexpr LONG ERROR_NO_SUCH_USER = 1317;
+inline constexpr LONG ERROR_INVALID_SPI_VALUE = 1439;
 inline constexpr LONG RPC_S_SERVER_UNAVAILABLE = 1722;
 } // namespace errors
 
