@@ -4,8 +4,8 @@
 #include "platform/Twips.h"
 #include "platform/AppInfo.h"
 #include "platform/OPshell.h"
+#include "platform/PictureFile.h"
 #include "platform/QtText.h"
-#include "winsim/api/Files.h"
 #include "forms/FormKit.h"
 #include "platform/ControlProperties.h"
 
@@ -129,12 +129,9 @@ void AdBanner::SetCM()
 
 void AdBanner::loadPicture(const char* fileName)
 {
-    const auto bytes = winapi::ReadTextFile(AppPath() + fileName);
-    if (!bytes)
-        return;
-    QPixmap picture;
-    if (picture.loadFromData(reinterpret_cast<const uchar*>(bytes->data()), static_cast<uint>(bytes->size())))
-        ImageCM->setPixmap(picture);
+    const QImage picture = LoadPicture(AppPath() + fileName);
+    if (!picture.isNull())
+        ImageCM->setPixmap(QPixmap::fromImage(picture));
 }
 
 void AdBanner::Labelhtm_Click()

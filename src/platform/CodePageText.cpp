@@ -47,4 +47,14 @@ std::size_t FindLastSeparator(std::string_view text, char separator)
     return found;
 }
 
+std::size_t FindText(std::string_view text, std::string_view what, std::size_t from)
+{
+    const int codePage = AppCodePage();
+    for (std::size_t pos = 0; pos + what.size() <= text.size(); pos += CharLength(text, pos, codePage)) {
+        if (pos >= from && text.compare(pos, what.size(), what) == 0)
+            return pos;
+    }
+    return std::string_view::npos;
+}
+
 } // namespace kivora

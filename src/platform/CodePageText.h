@@ -24,5 +24,9 @@ bool LessIgnoringCase(std::string_view a, std::string_view b);
 // Where the last `separator` stands as a character of its own; npos when
 // there is none.
 std::size_t FindLastSeparator(std::string_view text, char separator);
+// Where `what` first stands at or after `from`, beginning where a character
+// of `text` begins (so never inside a two-byte character); npos when it
+// does not. Letters are compared as they are.
+std::size_t FindText(std::string_view text, std::string_view what, std::size_t from = 0);
 
 } // namespace kivora
