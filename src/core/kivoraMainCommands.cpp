@@ -8,6 +8,8 @@
 #include "platform/Texts.h"
 #include "platform/syspara.h"
 #include "restore/regfix.h"
+#include "desktop/WallP.h"
+#include "desktop/frmscr.h"
 #include "dialogs/inform.h"
 #include "tuning/tunix.h"
 #include "snapshots/SaveSetting.h"
@@ -49,6 +51,14 @@ void kivoraMain::OP_Click()
     // The tools of the Other tab whose windows exist are handed in here.
     TunixLinks links;
     links.about = [this] { about_Click(); };
+    links.wallpaper = [](QWidget* owner) {
+        WallP window(owner);
+        window.exec();
+    };
+    links.colours = [](QWidget* owner) {
+        frmscr window(owner);
+        window.exec();
+    };
     links.snapshots = [this](QWidget* owner) { saveSetting_Click(owner); };
     tunix window(this, backupRoot(), links);
     window.exec();

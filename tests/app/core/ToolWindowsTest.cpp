@@ -56,11 +56,11 @@ TEST_F(ToolWindowsTest, TuningWindowFromToolOption)
         auto* tuning = static_cast<tunix*>(window);
         ++opened;
         EXPECT_EQ(tuning->parentWidget(), &w);
-        // The about program and the snapshot window are there; the other
-        // tools are not yet built.
+        // The about program, the desktop tools and the snapshot window are
+        // there; the mail tools are not yet built.
         EXPECT_TRUE(tuning->Command1->isEnabled());
         for (int i = 0; i < 5; ++i)
-            EXPECT_EQ(tuning->OtherOP[i]->isEnabled(), i == 2) << i;
+            EXPECT_EQ(tuning->OtherOP[i]->isEnabled(), i < 3) << i;
         tuning->TabStrip1->setCurrentIndex(3);
         tuning->Command2->click();
     });

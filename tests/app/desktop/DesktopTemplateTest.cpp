@@ -3,7 +3,7 @@
 // is complete.
 #include "desktop/DesktopTemplate.h"
 #include "app/desktop/DesktopMachine.h"
-#include "winsim/io/HostFile.h"
+#include "winsim/FaultyHost.h"
 #include "winsim/text/CodePage.h"
 
 #include <gtest/gtest.h>
@@ -103,16 +103,32 @@ TEST_F(TemplateFileTest, TheRewrittenPageKeepsItsAttributesAndLeavesNoOtherFile)
 
 TEST_F(TemplateFileTest, APageThatCannotBeWrittenStaysAsItWas)
 {
+    using Fault = winsim::testing::FaultyHost::Fault;
     desk.addActiveDesktop();
     const std::string old = page();
     const std::vector<std::string> before = folderEntries();
-    winsim::io::armWriteFault(100); // the new page dies after 100 bytes
-    EXPECT_EQ(RewriteTemplateFile(desk.templatePath(), 7, 9), TemplateRewrite::Failed);
-    winsim::io::disarmWriteFault();
-    EXPECT_EQ(page(), old);
-    EXPECT_EQ(winapi::GetFileAttributesA(desk.templatePath().c_str()),
-              winapi::FILE_ATTRIBUTE_HIDDEN | winapi::FILE_ATTRIBUTE_SYSTEM);
-    EXPECT_EQ(folderEntries(), before);
+    struct Row {
+        const char* name;
+        std::function<void(winsim::testing::FaultyHost&)> arm;
+    } rows[] = {
+        {"the write dies after 100 bytes", [](auto& disk) { disk.cutWriteAfter(100); }},
+        {"the disk is full", [](auto& disk) { disk.arm(Fault::DiskFull, 1, true); }},
+        {"the new page cannot take the old one's place", [](auto& disk) { disk.arm(Fault::FailedRename, 1, false); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        winsim::testing::FaultyHost disk;
+        {
+            winsim::testing::HostCallsInPlace inPlace(disk);
+            row.arm(disk);
+            EXPECT_EQ(RewriteTemplateFile(desk.templatePath(), 7, 9), TemplateRewrite::Failed);
+        }
+        EXPECT_TRUE(disk.fired());
+        EXPECT_EQ(page(), old);
+        EXPECT_EQ(winapi::GetFileAttributesA(desk.templatePath().c_str()),
+                  winapi::FILE_ATTRIBUTE_HIDDEN | winapi::FILE_ATTRIBUTE_SYSTEM);
+        EXPECT_EQ(folderEntries(), before);
+    }
 }
 
 TEST_F(TemplateFileTest, NoPageNothingToDo)

@@ -4,7 +4,7 @@
 #include "app/desktop/DesktopMachine.h"
 #include "app/dialogs/DialogAnswers.h"
 #include "desktop/WallP.h"
-#include "winsim/io/HostFile.h"
+#include "winsim/FaultyHost.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -132,9 +132,13 @@ TEST_F(WallPTest, APageThatCannotBeWrittenIsKeptAndSaidSo)
     testing::ScriptedDialogs dialogs;
     const std::string old = page();
     auto w = open();
-    winsim::io::armWriteFault(10);
-    w->wallOK->click();
-    winsim::io::disarmWriteFault();
+    {
+        winsim::testing::FaultyHost disk;
+        winsim::testing::HostCallsInPlace inPlace(disk);
+        disk.cutWriteAfter(10); // the new page dies after 10 bytes; later writes go through
+        w->wallOK->click();
+        EXPECT_TRUE(disk.fired());
+    }
     EXPECT_EQ(page(), old);
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_TRUE(dialogs.messages[0].contains(QStringLiteral("Desktop.htt")));
