@@ -172,7 +172,7 @@ TEST_F(RegistryStoreTest, AnotherProcessesChangesAreSeenWithoutReopening)
 {
     auto other = machine.reopen();
     const std::string k = "HKCU\\Control Panel\\desktop";
-    EXPECT_EQ(textOf(registry(), k, "Wallpaper"), sz("(None)"));
+    EXPECT_EQ(textOf(registry(), k, "Wallpaper"), sz("C:\\WINDOWS\\Clouds.bmp"));
     ASSERT_EQ(other->registry().setValue(k, "Wallpaper", REG_SZ, sz("C:\\a.bmp")), ERROR_SUCCESS);
     EXPECT_EQ(textOf(registry(), k, "Wallpaper"), sz("C:\\a.bmp"));
     ASSERT_EQ(registry().setValue(k, "TileWallpaper", REG_SZ, sz("1")), ERROR_SUCCESS);
@@ -188,8 +188,8 @@ TEST_F(RegistryStoreTest, AHiveCopiedBackRestoresThatPartOfTheRegistry)
     ASSERT_EQ(registry().setValue("HKLM\\SOFTWARE", "Stays", REG_SZ, sz("yes")), ERROR_SUCCESS);
     ASSERT_TRUE(io::writeFileAtomically(userDat(), saved));
 
-    EXPECT_EQ(textOf(registry(), k, "Wallpaper"), sz("(None)"));
-    EXPECT_EQ(textOf(machine.reopen()->registry(), k, "Wallpaper"), sz("(None)"));
+    EXPECT_EQ(textOf(registry(), k, "Wallpaper"), sz("C:\\WINDOWS\\Clouds.bmp"));
+    EXPECT_EQ(textOf(machine.reopen()->registry(), k, "Wallpaper"), sz("C:\\WINDOWS\\Clouds.bmp"));
     EXPECT_EQ(textOf(registry(), "HKLM\\SOFTWARE", "Stays"), sz("yes")) << "SYSTEM.DAT was not put back";
 }
 
@@ -254,7 +254,7 @@ TEST_F(RegistryStoreTest, TwoProcessesWritingAtOnceKeepEachOthersValues)
     std::vector<RegValue> values;
     ASSERT_EQ(registry().values(k, &values), ERROR_SUCCESS);
     EXPECT_EQ(values.size(), static_cast<std::size_t>(kWriters * kValues));
-    EXPECT_EQ(textOf(registry(), "HKCU\\Control Panel\\desktop", "Wallpaper"), sz("(None)"));
+    EXPECT_EQ(textOf(registry(), "HKCU\\Control Panel\\desktop", "Wallpaper"), sz("C:\\WINDOWS\\Clouds.bmp"));
 }
 
 TEST_F(RegistryStoreTest, ExportNamesTheRootAsAskedAndImportRecreatesTheKey)
