@@ -3,6 +3,7 @@
 #include "winsim/api/Win32Types.h"
 #include "winsim/io/HostFile.h"
 #include "winsim/machine/Machine.h"
+#include "winsim/machine/SystemColours.h"
 #include "winsim/profile/ProfileStore.h"
 #include "winsim/programs/CommandInterpreter.h"
 #include "winsim/programs/TaskControl.h"
@@ -217,6 +218,9 @@ private:
     void windowsPhase()
     {
         say("Windows phase");
+        // Windows takes the screen's colours from the registry as it starts.
+        SystemColours::forget(machine_);
+        SystemColours(machine_).set({});
         runEntries("HKEY_LOCAL_MACHINE", kRunOnceKey, true, true);
         runEntries("HKEY_LOCAL_MACHINE", kRunKey, false, false);
         runEntries("HKEY_CURRENT_USER", kRunKey, false, false);

@@ -97,6 +97,20 @@ TEST(SystemColours, TheRegistryIsReadWhenWindowsStartsNotWhileItRuns)
     }
 }
 
+TEST(SystemColours, ARestartTakesTheColoursFromTheRegistryAgain)
+{
+    TestMachine m("win98", "en");
+    const INT element = COLOR_INACTIVECAPTION;
+    const COLORREF colour = RGB(10, 20, 30);
+    ASSERT_TRUE(SetSysColors(1, &element, &colour));
+    m->registry().setValue(kColours, "Background", REG_SZ, std::string("1 2 3") + '\0');
+    std::ostringstream out, err;
+    ASSERT_EQ(winsim::cli::run({"--machine", m.folder().string(), "boot"}, out, err), 0) << err.str();
+    winsim::setCurrentMachine(&*m); // the tool's run made its own machine the current one
+    EXPECT_EQ(GetSysColor(COLOR_INACTIVECAPTION), RGB(128, 128, 128));
+    EXPECT_EQ(GetSysColor(COLOR_BACKGROUND), RGB(1, 2, 3));
+}
+
 TEST(SystemColours, ChangesFromTwoProcessesAtOnceAreBothKept)
 {
     TestMachine m("win98", "en");
