@@ -32,8 +32,7 @@ QString wholeNumber(double value) { return QString::number(static_cast<long long
 
 } // namespace
 
-WallP::WallP(QWidget* owner)
-    : QDialog(owner)
+WallP::WallP(QWidget* owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("WallP"));
     setWindowTitle(QStringLiteral("WallPaper ALIGN"));

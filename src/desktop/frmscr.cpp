@@ -55,8 +55,7 @@ desktop::Rgb currentDesktopColour()
 
 } // namespace
 
-frmscr::frmscr(QWidget* owner, std::function<double()> random)
-    : QDialog(owner), random_(std::move(random))
+frmscr::frmscr(QWidget* owner, std::function<double()> random) : QDialog(owner), random_(std::move(random))
 {
     setObjectName(QStringLiteral("frmscr"));
     setWindowTitle(QStringLiteral("SCR Backcolor"));
@@ -91,12 +90,12 @@ frmscr::frmscr(QWidget* owner, std::function<double()> random)
     VScroll1->setPageStep(5);
 
     forms::AddRows<QPushButton>(this, {
-        {Command8, "Command8", {3180, 960, 1560, 375}, "All area"},
-        {Command5, "Command5", {3180, 1380, 1560, 375}, "Upper area"},
-        {Command7, "Command7", {3180, 1800, 1560, 375}, "Midd area"},
-        {Command6, "Command6", {3180, 2220, 1560, 375}, "Lower area"},
-        {Command1, "Command1", {3780, 3600, 1260, 495}, "close"},
-    });
+                                          {Command8, "Command8", {3180, 960, 1560, 375}, "All area"},
+                                          {Command5, "Command5", {3180, 1380, 1560, 375}, "Upper area"},
+                                          {Command7, "Command7", {3180, 1800, 1560, 375}, "Midd area"},
+                                          {Command6, "Command6", {3180, 2220, 1560, 375}, "Lower area"},
+                                          {Command1, "Command1", {3780, 3600, 1260, 495}, "close"},
+                                      });
     setBackground(Command8, QPalette::Button, QColor(128, 255, 128));
     for (QPushButton* areaButton : {Command5, Command7, Command6})
         setBackground(areaButton, QPalette::Button, QColor(160, 224, 255));
@@ -104,9 +103,9 @@ frmscr::frmscr(QWidget* owner, std::function<double()> random)
     Frame1 = forms::Add<QGroupBox>(this, u"Frame1", {120, 2820, 3360, 1320}, QStringLiteral("Change"));
     Frame1->setAutoFillBackground(true);
     forms::AddRows<QPushButton>(Frame1, {
-        {Command2, "Command2", {180, 360, 1380, 795}, "Back"},
-        {Command3, "Command3", {1800, 360, 1380, 795}, "Title"},
-    });
+                                            {Command2, "Command2", {180, 360, 1380, 795}, "Back"},
+                                            {Command3, "Command3", {1800, 360, 1380, 795}, "Title"},
+                                        });
 
     connect(Command8, &QPushButton::clicked, this, &frmscr::Command8_Click);
     connect(Command5, &QPushButton::clicked, this, [this] { selarea(0); });

@@ -40,12 +40,14 @@ TEST(PictureFile, LoadsWhatIsAPictureWhateverItsNameAndNothingElse)
         SCOPED_TRACE(row.path);
         // The paths are the machine's code page (Shift-JIS) bytes.
         const std::string path = winsim::text::fromUtf8(row.path, 932);
-        if (!row.content.empty())
+        if (!row.content.empty()) {
             ASSERT_TRUE(winapi::WriteTextFile(path, row.content));
+        }
         const QImage picture = LoadPicture(path);
         EXPECT_EQ(picture.size(), row.size);
-        if (row.size == QSize(7, 5))
+        if (row.size == QSize(7, 5)) {
             EXPECT_EQ(picture.pixelColor(3, 2), QColor(200, 10, 10));
+        }
     }
 }
 

@@ -73,9 +73,8 @@ std::optional<std::uint32_t> parseColourText(const std::string& text)
     int parts[3];
     for (int& part : parts) {
         std::string word;
-        if (!(in >> word) || word.size() > 3 || !std::all_of(word.begin(), word.end(), [](char c) {
-                return c >= '0' && c <= '9';
-            }))
+        if (!(in >> word) || word.size() > 3 ||
+            !std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; }))
             return std::nullopt;
         part = std::stoi(word);
         if (part > 255)
@@ -90,10 +89,7 @@ std::string colourText(std::uint32_t colour)
            std::to_string(colour >> 16 & 0xFF);
 }
 
-SystemColours::SystemColours(Machine& machine)
-    : machine_(machine)
-{
-}
+SystemColours::SystemColours(Machine& machine) : machine_(machine) {}
 
 bool SystemColours::has(int index) const
 {

@@ -53,7 +53,10 @@ public:
         setUser(kDesktopKey, "Wallpaper", path);
     }
 
-    static std::string user(const char* key, const char* value) { return RegGetString(winapi::HKEY_CURRENT_USER, key, value); }
+    static std::string user(const char* key, const char* value)
+    {
+        return RegGetString(winapi::HKEY_CURRENT_USER, key, value);
+    }
     static void setUser(const char* key, const char* value, const std::string& text)
     {
         RegSetString(winapi::HKEY_CURRENT_USER, key, value, text);

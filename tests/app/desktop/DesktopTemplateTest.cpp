@@ -27,8 +27,11 @@ TEST(DesktopTemplate, RewritesOnlyTheWallpaperLineItCanReadAndEndsEveryLineWithC
              R"( <DIV STYLE="width:100%; background:URL(file:///C:/WINDOWS/Clouds.bmp) 34% 75% no-repeat"></DIV>)" +
              "\r\n</HTML>\r\n"},
         {"negative places, CR LF kept, last line without an end",
-         R"(a background:URL(x.bmp)  0%  0% no-repeat"></DIV> tail)" "\r\nlast", -12, -3,
-         R"( a background:URL(x.bmp) -12% -3% no-repeat"></DIV> tail)" "\r\nlast\r\n"},
+         R"(a background:URL(x.bmp)  0%  0% no-repeat"></DIV> tail)"
+         "\r\nlast",
+         -12, -3,
+         R"( a background:URL(x.bmp) -12% -3% no-repeat"></DIV> tail)"
+         "\r\nlast\r\n"},
         {"no wallpaper line", "<HTML>\n\n<BODY>\r\n", 1, 2, "<HTML>\r\n\r\n<BODY>\r\n"},
         {"no ) after the URL", "background:URL(x.bmp 1% 2% no-repeat\"></DIV>\n", 5, 5,
          "background:URL(x.bmp 1% 2% no-repeat\"></DIV>\r\n"},
@@ -76,9 +79,9 @@ protected:
     std::vector<std::string> folderEntries() const
     {
         std::vector<std::string> names;
-        for (const auto& found : winapi::FindFiles(
-                 "C:\\WINDOWS\\Application Data\\Microsoft\\Internet Explorer\\*.*",
-                 winapi::FILE_ATTRIBUTE_HIDDEN | winapi::FILE_ATTRIBUTE_SYSTEM | winapi::FILE_ATTRIBUTE_DIRECTORY))
+        for (const auto& found : winapi::FindFiles("C:\\WINDOWS\\Application Data\\Microsoft\\Internet Explorer\\*.*",
+                                                   winapi::FILE_ATTRIBUTE_HIDDEN | winapi::FILE_ATTRIBUTE_SYSTEM |
+                                                       winapi::FILE_ATTRIBUTE_DIRECTORY))
             names.push_back(found.name);
         return names;
     }

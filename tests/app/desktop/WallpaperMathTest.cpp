@@ -52,9 +52,8 @@ TEST(WallpaperPlacement, ADesktopColourTextWithoutThreeNumbersGivesTheStandardCo
         const char* text;
         QColor colour;
     } rows[] = {
-        {"10 20 30", {10, 20, 30}}, {"1  2 3", {1, 2, 3}}, {"1 2 3 4", {1, 2, 3}},
-        {"10 20", standard},        {"", standard},        {"err", standard},
-        {"300 0 0", standard},      {"1 x 3", standard},   {"-1 2 3", standard},
+        {"10 20 30", {10, 20, 30}}, {"1  2 3", {1, 2, 3}}, {"1 2 3 4", {1, 2, 3}}, {"10 20", standard},  {"", standard},
+        {"err", standard},          {"300 0 0", standard}, {"1 x 3", standard},    {"-1 2 3", standard},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.text);
@@ -133,7 +132,7 @@ TEST(ShownColour, TextsColoursAndLightness)
 {
     const Rgb colour{127.6, 126.5, 0.4};
     EXPECT_EQ(HexText(colour), QStringLiteral("80 7E 00")); // halves to the even neighbour
-    EXPECT_EQ(ColourText(colour), "127 126 0");           // rounded down
+    EXPECT_EQ(ColourText(colour), "127 126 0");             // rounded down
     EXPECT_EQ(ShownColour(colour), QColor(128, 126, 0));
     EXPECT_EQ(InverseColour(colour), QColor(127, 128, 255)); // 128.5 goes to 128
 

@@ -85,7 +85,7 @@ TEST_F(FrmscrTest, AreasSampleTheirThirdAndTheScrollBarLightensOrDarkens)
     EXPECT_EQ(winapi::GetSysColor(winapi::COLOR_BACKGROUND), winapi::RGB(0, 0, 157));
     w.VScroll1->setValue(5);
     EXPECT_GT(base(w.test).blue(), 200); // lighter
-    w.Command8->click(); // the plain average again
+    w.Command8->click();                 // the plain average again
     EXPECT_DOUBLE_EQ(w.average().blue, 200.0 * 10 / 29);
 }
 

@@ -41,7 +41,8 @@ protected:
 
 constexpr const char* kDesktop = "HKEY_CURRENT_USER\\Control Panel\\desktop";
 constexpr const char* kComponents = "HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\Desktop\\Components";
-constexpr const char* kMapGroups = "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\GrpConv\\MapGroups";
+constexpr const char* kMapGroups =
+    "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\GrpConv\\MapGroups";
 
 TEST_F(DesktopPiecesTest, TheWallpaperIsABitmapInTheWindowsFolderThatTheRegistryNames)
 {
