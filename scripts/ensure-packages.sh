@@ -5,7 +5,9 @@
 set -euo pipefail
 
 # fonts-ipafont-gothic: the windows' Japanese texts need a font that has them.
-packages=(cmake g++ make qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev pkg-config fonts-ipafont-gothic)
+# fonts-wine: Western machines' windows draw in faces with the metrics of the
+# period's Western UI face ("MS Sans Serif", "Tahoma").
+packages=(cmake g++ make qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev pkg-config fonts-ipafont-gothic fonts-wine)
 if [[ "${1:-}" == "--tests" ]]; then
   # Independent LHA tools the interoperability tests check archives against.
   packages+=(lhasa 7zip jlha-utils)

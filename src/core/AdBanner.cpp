@@ -56,6 +56,9 @@ AdBanner::AdBanner(QWidget* parent)
 {
     setObjectName(QStringLiteral("CMframe"));
     setFrameShape(QFrame::NoFrame);
+    // Opaque: in the "Simple" view the banner lies over the page area, which
+    // must not show through it.
+    setAutoFillBackground(true);
     resize(TwipsSize(3135, 2535));
 
     CMframe1 = forms::Add<QGroupBox>(this, u"CMframe1", {120, 0, 2895, 2475});

@@ -5,6 +5,7 @@
 #include "platform/Twips.h"
 #include "forms/FormKit.h"
 #include "platform/ControlProperties.h"
+#include "platform/MachineFonts.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -41,11 +42,9 @@ kivoraMain::kivoraMain(QWidget* parent)
     setWindowTitle(QStringLiteral("Kivora ver3"));
     setProperty(kTagProperty, QString());
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
-    // The window's font, which the language switch gives every control.
-    QFont font;
-    font.setFamilies({QStringLiteral("MS UI Gothic"), QStringLiteral("IPAPGothic"), QStringLiteral("DejaVu Sans")});
-    font.setPointSizeF(9);
-    setFont(font);
+    // The window's font, which the language switch gives every control: the
+    // UI face of the machine's code page.
+    setFont(WindowFont());
 
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
@@ -136,9 +135,9 @@ void kivoraMain::connectControls()
     connect(sfc, &QAction::triggered, this, [this] { sfc_Click(); });
     connect(info, &QAction::triggered, this, [this] { info_Click(); });
     connect(OP, &QAction::triggered, this, [this] { OP_Click(); });
-    connect(atopen, &QAction::triggered, this, [this] { startupItem_Click(atopen, "/nop"); });
-    connect(AtRun, &QAction::triggered, this, [this] { startupItem_Click(AtRun, "/auto"); });
-    connect(Atclose, &QAction::triggered, this, [this] { startupItem_Click(Atclose, "/auto /close"); });
+    connect(atopen, &QAction::triggered, this, [this] { startupItem_Click("/nop"); });
+    connect(AtRun, &QAction::triggered, this, [this] { startupItem_Click("/auto"); });
+    connect(Atclose, &QAction::triggered, this, [this] { startupItem_Click("/auto /close"); });
     connect(help, &QAction::triggered, this, [this] { help_Click(); });
     connect(about, &QAction::triggered, this, [this] { about_Click(); });
 }

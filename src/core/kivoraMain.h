@@ -196,7 +196,7 @@ private:
     void sfc_Click();
     void help_Click();
     void about_Click();
-    void startupItem_Click(QAction* item, const char* switches);
+    void startupItem_Click(const char* switches);
     void unload();
     void endProgram();
 
@@ -205,6 +205,7 @@ private:
     void lstbackuped();
     void armAutotimer();
     void setOuterSize(int widthTwips, int heightTwips);
+    void fitPageTabs();
     // The settings file: program folder\executable name.ini. Its writes name
     // it, whatever file another window has made current meanwhile.
     static std::string settingsFile();

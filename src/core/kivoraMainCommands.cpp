@@ -23,6 +23,7 @@ void kivoraMain::lung_Click()
 {
     SetLanguageSetting((LanguageSetting() + 1) % 2);
     ApplyLanguage(*this, LanguageSetting() * 1000);
+    fitPageTabs();
     Cmdcap();
     update();
 }
@@ -108,12 +109,14 @@ void kivoraMain::about_Click()
     ShellOpenWithArgs(this, AppPath() + "\\about1.exe", fields);
 }
 
-void kivoraMain::startupItem_Click(QAction* item, const char* switches)
+// The toggle answers what it asked of the registry; the marks show what the
+// registry holds afterwards, so a write that failed leaves no false mark.
+// When the write succeeds the two agree: the clicked item is checked exactly
+// when the entry was written, the others are cleared.
+void kivoraMain::startupItem_Click(const char* switches)
 {
-    const bool registered = StartupToggle(switches);
-    for (QAction* other : {atopen, AtRun, Atclose})
-        other->setChecked(false);
-    item->setChecked(registered);
+    StartupToggle(switches);
+    showStartupRegistration();
 }
 
 } // namespace kivora

@@ -5,6 +5,7 @@
 #include "core/kivoraMain.h"
 #include "forms/FormKit.h"
 #include "platform/ControlProperties.h"
+#include "platform/MachineFonts.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -62,6 +63,10 @@ void kivoraMain::buildLeftColumn(QWidget* client)
                                QString::fromUtf8(row.tip));
         top += 330;
     }
+    // Two lines, centred on its row: the Japanese "バックアップ  ファイル" is
+    // written to break at its blanks.
+    Label5->setGeometry(TwipsRect(60, 1065, 1020, 390));
+    Label5->setWordWrap(true);
     Fcount->setAutoFillBackground(true);
     QPalette lightYellow = Fcount->palette();
     lightYellow.setColor(QPalette::Window, QColor(255, 255, 192));
@@ -85,8 +90,8 @@ void kivoraMain::buildLeftColumn(QWidget* client)
 void kivoraMain::buildPages(QWidget* client)
 {
     TabStrip1 = forms::Place(new QTabWidget(client), QStringLiteral("TabStrip1"), forms::Twips{2520, 0, 3375, 2415});
-    // Narrow tabs, so that the four captions fit the strip's width where they can.
-    TabStrip1->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 5px; }"));
+    // Narrow tabs, so that the four captions fit the strip's width (see fitPageTabs).
+    TabStrip1->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 2px 2px; }"));
     const char* captions[] = {"BackUp Files", "BackUp Folder", "BackUp Option", "Other"};
     for (const char* caption : captions)
         TabStrip1->addTab(new QWidget, QString::fromLatin1(caption));
@@ -147,8 +152,12 @@ void kivoraMain::buildFolderPage(QFrame* page)
 
     backuped = forms::Place(new QListWidget(page), QStringLiteral("backuped"), forms::Twips{120, 1020, 2895, 765});
     backuped->setSortingEnabled(false);
-    backuped->setStyleSheet(QStringLiteral("QListWidget { font-family: \"ＭＳ ゴシック\", \"IPAGothic\", monospace; "
-                                           "font-size: 9pt; }"));
+    // Its own fixed-pitch face, which the language switch's font does not replace.
+    QStringList listFaces = MachineFont(FontFace::Fixed, 9).families();
+    for (QString& face : listFaces)
+        face = QLatin1Char('"') + face + QLatin1Char('"');
+    backuped->setStyleSheet(QStringLiteral("QListWidget { font-family: %1, monospace; font-size: 9pt; }")
+                                .arg(listFaces.join(QStringLiteral(", "))));
     backuped->viewport()->installEventFilter(this);
 
     Dir1 = forms::Place(new QListWidget(page), QStringLiteral("Dir1"), forms::Twips{2400, 390, 600, 300});
@@ -216,8 +225,12 @@ void kivoraMain::buildOptionPanel(QWidget* client)
     }
     applabel = forms::Place(new QLabel(Frame4), QStringLiteral("applabel"), forms::Twips{1980, 1500, 1755, 420});
     verLabel = forms::Place(new QLabel(Frame4), QStringLiteral("verLabel"), forms::Twips{1980, 1935, 1755, 420});
-    for (QLabel* label : {applabel, verLabel})
+    // Two lines each: a long Windows NT version ("NT4.0 Build 1381 Service
+    // Pack 6") breaks at a blank rather than losing its start.
+    for (QLabel* label : {applabel, verLabel}) {
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        label->setWordWrap(true);
+    }
     Frame4->hide();
 }
 

@@ -70,6 +70,7 @@ kivoraMain::LoadOutcome kivoraMain::load()
     lstbackuped();
     enableToolItems();
     ApplyLanguage(*this, LanguageSetting() * 1000);
+    fitPageTabs();
     // 14.
     if (!ProgramCommandLine().empty())
         Cmndline();

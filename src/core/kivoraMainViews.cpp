@@ -1,5 +1,6 @@
 // The three views of the main window, the pages, and the option buttons.
 #include "core/AdBanner.h"
+#include "platform/MachineFonts.h"
 #include "platform/Twips.h"
 #include "core/kivoraMain.h"
 
@@ -9,6 +10,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 
 namespace kivora {
@@ -56,6 +58,32 @@ void kivoraMain::mr_Click()
     Frame1[3]->move(TwipsPoint(3360, 4360));
     CMframe->move(TwipsToPixelsX(6600), CMframe->y());
     Cmdcap();
+}
+
+// The four page tabs fit their strip, never scrolled behind arrows: in the
+// window's font when they can; otherwise in the largest smaller size of a
+// face that draws at any size (the period's UI faces were narrower than the
+// host's). Run after each change of language, which sets every control's
+// font and the captions.
+void kivoraMain::fitPageTabs()
+{
+    constexpr double kSmallestPoints = 7;
+    QTabBar* bar = TabStrip1->tabBar();
+    bar->setFont(font());
+    const auto fits = [&] { return bar->sizeHint().width() <= TabStrip1->width(); };
+    if (fits())
+        return;
+    QStringList captions;
+    for (int i = 0; i < TabStrip1->count(); ++i)
+        captions << TabStrip1->tabText(i);
+    QFont smaller = font();
+    smaller.setFamilies(ScalableFamilies(FontFace::Ui, captions.join(QString())));
+    for (double points = font().pointSizeF(); points >= kSmallestPoints; points -= 0.5) {
+        smaller.setPointSizeF(points);
+        bar->setFont(smaller);
+        if (fits())
+            return;
+    }
 }
 
 void kivoraMain::TabStrip1_Click()

@@ -5,6 +5,7 @@
 #include "dialogs/HmsgModule.h"
 #include "forms/FormKit.h"
 #include "platform/ControlProperties.h"
+#include "platform/MachineFonts.h"
 
 #include <QFrame>
 #include <QGuiApplication>
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -21,16 +23,15 @@ namespace kivora {
 namespace {
 
 constexpr int kTimeoutMs = 10000;
+// The designed window and the places of the comment and the button row (twips).
+constexpr int kWidthTwips = 3390;
+constexpr int kHeightTwips = 2010;
+constexpr int kCommentTopTwips = 600;
+constexpr int kCommentHeightTwips = 855;
+constexpr int kButtonRowTopTwips = 1440;
+// Room kept between the comment and the title strip or the buttons (pixels).
+constexpr int kCommentGap = 3;
 
-
-QFont japaneseFont(double points)
-{
-    QFont font;
-    font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"), QStringLiteral("IPAPGothic"),
-                      QStringLiteral("Noto Sans CJK JP")});
-    font.setPointSizeF(points);
-    return font;
-}
 
 } // namespace
 
@@ -41,7 +42,7 @@ HMSGform::HMSGform(QWidget* owner)
     setModal(true);
     answer_ = kAskTimedOut;
     buildControls();
-    forms::SetClientSize(*this, 3390, 2010);
+    forms::SetClientSize(*this, kWidthTwips, kHeightTwips);
     fitToWidth(); // a hidden window gets its resize event only when shown
     connect(&Timer1, &QTimer::timeout, this, [this] { closeWith(kAskTimedOut); });
 }
@@ -55,9 +56,9 @@ void HMSGform::buildControls()
     Drg = forms::AddLabel(this, u"Drg", QString(), {0, 0, 3375, 300}, Qt::AlignLeft);
     Drg->installEventFilter(this);
 
-    Label1[0] = forms::AddLabel(this, forms::ArrayName(u"Label1", 0), QStringLiteral("Comment"), {120, 600, 3135, 855},
-                                Qt::AlignCenter);
-    Label1[0]->setFont(japaneseFont(11.25));
+    Label1[0] = forms::AddLabel(this, forms::ArrayName(u"Label1", 0), QStringLiteral("Comment"),
+                                {120, kCommentTopTwips, 3135, kCommentHeightTwips}, Qt::AlignCenter);
+    Label1[0]->setFont(MachineFont(FontFace::Proportional, 11.25));
     Label1[0]->setWordWrap(true);
     Label1[1] = forms::AddLabel(this, forms::ArrayName(u"Label1", 1), QStringLiteral("Caption"), {120, 75, 1695, 255});
     QPalette captionColours = Label1[1]->palette();
@@ -78,13 +79,14 @@ void HMSGform::buildControls()
     signatureColours.setColor(QPalette::WindowText, palette().color(QPalette::ToolTipBase));
     Labeltavi->setPalette(signatureColours);
 
-    Frame1 = forms::Add<QFrame>(this, u"Frame1", {360, 1440, 2655, 495});
+    Frame1 = forms::Add<QFrame>(this, u"Frame1", {360, kButtonRowTopTwips, 2655, 495});
     Frame1->setFrameShape(QFrame::NoFrame);
     const char* designTexts[] = {"Yes", "No"};
     for (int i = 0; i < 2; ++i) {
         Command1[i] = forms::Add<QPushButton>(Frame1, forms::ArrayName(u"Command1", i), {i * 1440, 0, 1215, 400},
                                               QString::fromLatin1(designTexts[i]));
-        Command1[i]->setAutoDefault(false);
+        // As on Windows, Enter presses the button that has the focus.
+        Command1[i]->setAutoDefault(true);
         connect(Command1[i], &QPushButton::clicked, this, [this, i] { closeWith(QString::number(i)); });
     }
 }
@@ -109,7 +111,38 @@ void HMSGform::Init()
         Command1[1]->hide();
         Command1[0]->move(TwipsToPixelsX(720), Command1[0]->y());
     }
+    fitComment();
     update();
+}
+
+// The comment keeps its designed place when its lines fit there. Lines that
+// need more room take the empty band between the title strip and the
+// buttons, and beyond that push the buttons and the window's foot down, so
+// that every line lies inside the label at its font and none under a button.
+void HMSGform::fitComment()
+{
+    QLabel& comment = *Label1[0];
+    const int designTop = TwipsToPixelsY(kCommentTopTwips);
+    const int designHeight = TwipsToPixelsY(kCommentHeightTwips);
+    const int buttonRowTop = TwipsToPixelsY(kButtonRowTopTwips);
+    const QRect room(0, 0, comment.width(), QWIDGETSIZE_MAX);
+    const int needed = comment.fontMetrics()
+                           .boundingRect(room, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, comment.text())
+                           .height();
+
+    int top = designTop;
+    int height = designHeight;
+    int growth = 0;
+    if (needed > designHeight) {
+        const int bandTop = Drg->height() + kCommentGap;
+        const int bandHeight = buttonRowTop - kCommentGap - bandTop;
+        height = needed;
+        top = needed <= bandHeight ? bandTop + (bandHeight - needed) / 2 : bandTop;
+        growth = std::max(0, needed - bandHeight);
+    }
+    comment.setGeometry(comment.x(), top, comment.width(), height);
+    Frame1->move(Frame1->x(), buttonRowTop + growth);
+    resize(width(), TwipsToPixelsY(kHeightTwips) + growth);
 }
 
 // The comment and the button row follow the window's width.
@@ -150,6 +183,9 @@ bool HMSGform::event(QEvent* event)
 
 void HMSGform::showEvent(QShowEvent* event)
 {
+    // A platform without window activation (offscreen) still gets its texts
+    // and timer; the texts first, since they decide the window's height.
+    Init();
     // Centred over the owner (or the screen when the owner is not shown).
     QRect area;
     if (parentWidget() && parentWidget()->isVisible())
@@ -158,10 +194,10 @@ void HMSGform::showEvent(QShowEvent* event)
         area = screen->geometry();
     if (area.isValid())
         move(area.center() - QPoint(width() / 2, height() / 2));
-    // A platform without window activation (offscreen) still gets its texts and timer.
-    Init();
     startTimerOnce();
     QDialog::showEvent(event);
+    // The box opens with the focus on its first button, so Enter answers it.
+    Command1[0]->setFocus(Qt::OtherFocusReason);
 }
 
 void HMSGform::paintEvent(QPaintEvent*)

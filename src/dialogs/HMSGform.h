@@ -50,6 +50,7 @@ private:
     void buildControls();
     void Init();
     void fitToWidth();
+    void fitComment();
     void closeWith(const QString& answer);
     void startTimerOnce();
 

@@ -13,13 +13,15 @@ namespace kivora {
 namespace {
 
 // "has not been Restruct yet." or the date of the last rebuild followed by
-// "Restruct is being " (in Japanese the two read as one sentence).
+// "Restruct is being ". In Japanese the two read as one sentence with
+// nothing between them; English words need a blank after the date.
 QString lastRebuildStatus()
 {
     const std::string done = ReadIni("RegFix", "do");
     if (done == kNoEntry)
         return LanguageText(450);
-    return ToQt(done) + LanguageText(451);
+    const QString between = LanguageSetting() == 0 ? QStringLiteral(" ") : QString();
+    return ToQt(done) + between + LanguageText(451);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "platform/Twips.h"
 #include "platform/SetStartup.h"
 #include "winsim/api/Files.h"
+#include "winsim/io/HostCalls.h"
 #include "winsim/programs/Tasks.h"
 
 #include <QAction>
@@ -21,7 +22,9 @@
 #include <QScrollBar>
 #include <QTabWidget>
 
+#include <cerrno>
 #include <filesystem>
+#include <string_view>
 
 namespace kivora {
 namespace {
@@ -203,6 +206,48 @@ TEST_F(MainWindowTest, StartupMenuToggles)
         w.findChild<QAction*>(QString::fromLatin1(c.item))->trigger();
         const std::string after = RegGetString(winapi::HKEY_CURRENT_USER, kRunKey, "Kivora");
         EXPECT_EQ(after, c.after ? c.after : "err") << (c.entry ? c.entry : "(none)") << " + " << c.item;
+        for (QAction* item : {w.atopen, w.AtRun, w.Atclose})
+            EXPECT_EQ(item->isChecked(), item->objectName() == QString::fromLatin1(c.checked))
+                << (c.entry ? c.entry : "(none)") << " + " << c.item << ": " << item->objectName().toStdString();
+        window_.reset();
+    }
+}
+
+// A Run entry that cannot be written (the user's hive cannot be replaced):
+// the check marks show what the registry still holds, not what was asked.
+TEST_F(MainWindowTest, StartupMarkFollowsTheRegistryWhenTheWriteFails)
+{
+    struct RenameFailsForUserHive : winsim::io::HostCalls {
+        int rename(const char* from, const char* to) override
+        {
+            if (std::string_view(to).ends_with("USER.DAT")) {
+                errno = EIO;
+                return -1;
+            }
+            return HostCalls::rename(from, to);
+        }
+    };
+    struct Case {
+        const char* entry; // nullptr: no entry
+        const char* item;
+        const char* checked; // "" for none
+    };
+    const Case cases[] = {
+        {nullptr, "AtRun", ""},
+        {"C:\\KIVORA\\Kivora /nop", "Atclose", "atopen"},
+        {"C:\\KIVORA\\Kivora /auto", "AtRun", "AtRun"}, // the removal fails: still registered
+    };
+    for (const auto& c : cases) {
+        machine_.reset();
+        machine();
+        if (c.entry)
+            RegSetString(winapi::HKEY_CURRENT_USER, kRunKey, "Kivora", c.entry);
+        kivoraMain& w = load();
+        RenameFailsForUserHive failing;
+        winsim::io::HostCalls* previous = winsim::io::setHostCalls(&failing);
+        w.findChild<QAction*>(QString::fromLatin1(c.item))->trigger();
+        winsim::io::setHostCalls(previous);
+        EXPECT_EQ(RegGetString(winapi::HKEY_CURRENT_USER, kRunKey, "Kivora"), c.entry ? c.entry : "err");
         for (QAction* item : {w.atopen, w.AtRun, w.Atclose})
             EXPECT_EQ(item->isChecked(), item->objectName() == QString::fromLatin1(c.checked))
                 << (c.entry ? c.entry : "(none)") << " + " << c.item << ": " << item->objectName().toStdString();

@@ -1,6 +1,8 @@
-// Pictures of the main window's three views in both languages and of the
-// message boxes, for looking at by eye. Written only when asked for with
-// KIVORA_SCREENSHOTS=1, to tests/app/screenshots/ (not kept in git).
+// Pictures of the main window's three views in both languages, on a
+// Japanese and an English Windows 98 and on Windows NT, and of the message
+// boxes with the program's texts, for looking at by eye. Written only when
+// asked for with KIVORA_SCREENSHOTS: "1" writes to tests/app/screenshots/
+// (not kept in git), any other value names the folder.
 #include "app/core/MainWindowFixture.h"
 #include "app/dialogs/DialogAnswers.h"
 #include "backup/DoBackupNT.h"
@@ -27,11 +29,15 @@ namespace {
 
 class ScreenshotTest : public testing::MainWindowFixture {
 protected:
-    std::filesystem::path folder = std::filesystem::path(__FILE__).parent_path().parent_path() / "screenshots";
+    std::filesystem::path folder;
     void SetUp() override
     {
-        if (!std::getenv("KIVORA_SCREENSHOTS"))
-            GTEST_SKIP() << "set KIVORA_SCREENSHOTS=1 to write the pictures";
+        const char* asked = std::getenv("KIVORA_SCREENSHOTS");
+        if (!asked)
+            GTEST_SKIP() << "set KIVORA_SCREENSHOTS=1 (or a folder) to write the pictures";
+        folder = std::string(asked) == "1"
+                     ? std::filesystem::absolute(std::filesystem::path(__FILE__)).parent_path().parent_path() / "screenshots"
+                     : std::filesystem::path(asked);
         std::filesystem::create_directories(folder);
     }
     void save(QWidget& widget, const std::string& name)
@@ -40,47 +46,86 @@ protected:
         ASSERT_FALSE(picture.isNull());
         ASSERT_TRUE(picture.save(QString::fromStdString((folder / (name + ".png")).string())));
     }
+    void useMachine(const std::string& os, const std::string& language)
+    {
+        window_.reset();
+        machine_.reset();
+        machine(os, language);
+        // The language the machine's own code page can show.
+        setSetting("auto", "languege", language == "ja" ? "1" : "0");
+        SetLanguageSetting(language == "ja" ? 1 : 0);
+    }
 };
 
 TEST_F(ScreenshotTest, ViewsInBothLanguages)
 {
-    kivoraMain& w = load();
-    w.CMframe->TimerCM.stop();
-    for (const char* language : {"ja", "en"}) {
-        w.dtl_Click();
-        save(w, std::string("detail-") + language);
-        w.smpl_Click();
-        save(w, std::string("simple-") + language);
-        w.mr_Click();
-        save(w, std::string("more-") + language);
-        w.dtl_Click();
-        w.lung->trigger();
+    struct Machine {
+        const char* os;
+        const char* language;
+        const char* name;
+    };
+    for (const Machine& m : {Machine{"win98", "ja", "ja98"}, Machine{"win98", "en", "en98"}, Machine{"nt4", "en", "nt4"}}) {
+        useMachine(m.os, m.language);
+        kivoraMain& w = load();
+        w.CMframe->TimerCM.stop();
+        for (int round = 0; round < 2; ++round) {
+            const std::string language = LanguageSetting() == 1 ? "ja" : "en";
+            const std::string prefix = std::string(m.name) + "-";
+            w.dtl_Click();
+            save(w, prefix + "detail-" + language);
+            w.smpl_Click();
+            save(w, prefix + "simple-" + language);
+            w.mr_Click();
+            save(w, prefix + "more-" + language);
+            w.dtl_Click();
+            for (int page = 1; page < 4; ++page) {
+                w.TabStrip1->setCurrentIndex(page);
+                save(w, prefix + "detail-" + language + "-page" + std::to_string(page));
+            }
+            w.TabStrip1->setCurrentIndex(0);
+            w.lung->trigger();
+        }
     }
-    // Each page of the tab strip in front once, and the banner with a picture.
+    // The banner with a picture.
+    kivoraMain& w = *window_;
     w.dtl_Click();
-    for (int page = 1; page < 4; ++page) {
-        w.TabStrip1->setCurrentIndex(page);
-        save(w, "detail-page" + std::to_string(page));
-    }
     w.CMframe->SetCM();
     w.CMframe->SetCM();
     save(w, "detail-banner-state2");
 }
 
-TEST_F(ScreenshotTest, MessageBox)
+TEST_F(ScreenshotTest, MessageBoxes)
 {
-    machine();
-    QWidget owner;
-    owner.setWindowTitle(QStringLiteral("Kivora ver3"));
-    for (int buttons : {2, 1}) {
+    struct Box {
+        const char* name;
+        const char* language; // the machine's
+        QString comment;
+        QString caption;
+        QString second;
+    };
+    const QString rebuildResult = QStringLiteral("user.dat=1024kbyte > 1012kbyte\r\nsystem.dat=2688kbyte > "
+                                                 "2650kbyte\r\nIf you need  japanese mode DOSprompt\r\nReboot WINDOWS");
+    const Box boxes[] = {
+        {"restart-en", "en", QStringLiteral("***     RESTART NOW?      ***"), QStringLiteral("Reboot"),
+         QStringLiteral("Cancel")},
+        {"restart-ja", "ja", QStringLiteral("***     直ちに再起動しますか。？      ***"), QStringLiteral("Reboot"),
+         QStringLiteral("Cancel")},
+        {"rebuild-result-en", "en", rebuildResult, QString(), QString()},
+        {"rebuild-result-ja", "ja", rebuildResult, QString(), QString()},
+        {"function-file-ja", "ja", QStringLiteral("設定ファイルが不正です。\r\n（Funcdate.ssd)"), QString(), QString()},
+        {"not-nt-en", "en", QStringLiteral("Not Support WindowsNT"), QStringLiteral("Kivora"), QString()},
+    };
+    for (const Box& b : boxes) {
+        useMachine("win98", b.language);
+        QWidget owner;
+        owner.setWindowTitle(QStringLiteral("Kivora ver3"));
         HMSGform box(&owner);
-        box.setRequest(QStringLiteral("***     RESTART NOW?      ***"), QStringLiteral("Reboot"), QStringLiteral("OK"),
-                       buttons == 2 ? QStringLiteral("Cancel") : QString());
+        box.setRequest(b.comment, b.caption.isEmpty() ? owner.windowTitle() : b.caption, QStringLiteral("OK"), b.second);
         box.show();
-        save(box, "hmsgform-" + std::to_string(buttons) + "-buttons");
+        save(box, std::string("hmsgform-") + b.name);
         box.close();
     }
-    msgform completion(&owner);
+    msgform completion(nullptr);
     completion.Timer1.stop();
     completion.show();
     save(completion, "msgform");

@@ -1,13 +1,17 @@
 // The program's message box: its answers, one-button form, caption, title
 // strip, dragging and beep.
 #include "app/dialogs/DialogAnswers.h"
+#include "app/forms/TextFit.h"
+#include "platform/Texts.h"
 #include "dialogs/HMSGform.h"
 #include "dialogs/HmsgModule.h"
 #include "winsim/TestMachine.h"
 
 #include <QImage>
+#include <QApplication>
 #include <QMouseEvent>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <fstream>
@@ -44,6 +48,34 @@ TEST_F(HmsgFormTest, AnswersByButtonOrTimer)
     }
 }
 
+// Enter and the keypad's Enter press the focused button as Space does; the
+// box opens with the focus on its first button.
+TEST_F(HmsgFormTest, EnterPressesTheFocusedButton)
+{
+    struct Case {
+        int focused; // -1: where the box puts the focus itself
+        Qt::Key key;
+        const char* answer;
+    };
+    const Case cases[] = {{-1, Qt::Key_Return, "0"}, {1, Qt::Key_Return, "1"}, {1, Qt::Key_Enter, "1"},
+                          {0, Qt::Key_Enter, "0"},   {1, Qt::Key_Space, "1"}};
+    for (const auto& c : cases) {
+        HMSGform form(&owner);
+        form.setRequest(QStringLiteral("***     RESTART NOW?      ***"), QStringLiteral("Reboot"), QStringLiteral("OK"),
+                        QStringLiteral("Cancel"));
+        QTimer::singleShot(0, &form, [&] {
+            QWidget* target = c.focused < 0 ? form.focusWidget() : form.Command1[c.focused];
+            ASSERT_NE(target, nullptr);
+            target->setFocus();
+            QTest::keyClick(target, c.key);
+            if (form.isVisible())
+                form.Timer1.setInterval(1); // the key did nothing: let the box time out
+        });
+        form.exec();
+        EXPECT_EQ(form.answer().toStdString(), c.answer) << "focused " << c.focused << " key " << c.key;
+    }
+}
+
 TEST_F(HmsgFormTest, EmptyCaptionTakesTheOwnersAndEmptySecondButtonLeavesOneCentred)
 {
     HMSGform form(&owner);
@@ -61,6 +93,51 @@ TEST_F(HmsgFormTest, EmptyCaptionTakesTheOwnersAndEmptySecondButtonLeavesOneCent
     EXPECT_EQ(form.Command1[0]->x(), 48); // 720 twips, the middle of the button row
     EXPECT_EQ(form.property("Tag").toString(), QStringLiteral("Not Support WindowsNT,,OK,"));
     form.close();
+}
+
+// The program's comments of several lines, on Japanese and Western
+// machines: every line lies inside the comment label at its font, below the
+// title strip and above the buttons, and the buttons stay in the window.
+TEST(HmsgFormLayout, EveryLineOfTheProgramsCommentsIsShown)
+{
+    const QString rebuildResult = QStringLiteral("user.dat=no entkbyte > 10240kbyte\r\nsystem.dat=20480kbyte > "
+                                                 "20480kbyte\r\nIf you need  japanese mode DOSprompt\r\nReboot WINDOWS");
+    struct Case {
+        const char* language; // the machine's
+        int languageSetting;  // the texts' language
+        QString comment;      // empty: the restart question in that language
+        bool twoButtons;
+    };
+    const Case cases[] = {
+        {"en", 0, QString(), true},
+        {"ja", 1, QString(), true},
+        {"ja", 0, QString(), true},
+        {"en", 0, rebuildResult, false},
+        {"ja", 0, rebuildResult, false},
+        {"ja", 0, QStringLiteral("設定ファイルが不正です。\r\n（Funcdate.ssd)"), false},
+        {"en", 0, QStringLiteral("Not Support WindowsNT"), false},
+    };
+    for (const auto& c : cases) {
+        winsim::testing::TestMachine machine("win98", c.language);
+        SetLanguageSetting(c.languageSetting);
+        const QString comment = c.comment.isEmpty()
+                                    ? QStringLiteral("***     ") + LanguageText(453) + QStringLiteral("      ***")
+                                    : c.comment;
+        QWidget owner;
+        HMSGform form(&owner);
+        form.setRequest(comment, QStringLiteral("Reboot"), QStringLiteral("OK"),
+                        c.twoButtons ? QStringLiteral("Cancel") : QString());
+        form.show();
+        const std::string what = std::string(c.language) + " machine: " + comment.toStdString();
+        const QRect text = testing::TextRect(*form.Label1[0]).translated(form.Label1[0]->pos());
+        EXPECT_TRUE(testing::TextFitsLabel(*form.Label1[0])) << what;
+        EXPECT_GT(text.top(), form.Drg->geometry().bottom()) << what;
+        EXPECT_FALSE(text.intersects(form.Frame1->geometry())) << what;
+        EXPECT_TRUE(form.rect().contains(form.Label1[0]->geometry())) << what;
+        EXPECT_TRUE(form.rect().contains(form.Frame1->geometry())) << what;
+        form.close();
+    }
+    SetLanguageSetting(0);
 }
 
 TEST_F(HmsgFormTest, TitleStripFadesFromRedAtTheLeft)

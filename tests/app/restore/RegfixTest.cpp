@@ -271,15 +271,28 @@ TEST_F(RegfixTest, MenuCommandQuestions)
     }
 }
 
+// The date of the last rebuild reads as one sentence with the text after it:
+// directly in Japanese, with a blank between the date and the words in English.
 TEST_F(RegfixTest, MenuCommandShowsTheLastRebuild)
 {
+    struct Case {
+        int language;
+        QString message;
+    };
+    const Case cases[] = {
+        {1, QStringLiteral("2024/04/01 09:00:00に再構築しています。\r\n次回起動時に、レジストリの再構築をしますか。")},
+        {0, QStringLiteral("2024/04/01 09:00:00 Restruct is being \r\nDo you do Restruct of REGISTRY when it starts next "
+                           "time?")},
+    };
     WriteIni("RegFix", "do", "2024/04/01 09:00:00");
-    SetLanguageSetting(1);
-    ScriptedDialogs dialogs;
-    dialogs.messageAnswers = {IDCANCEL};
-    RestructCommand(&owner);
-    ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.messages[0], QStringLiteral("2024/04/01 09:00:00に再構築しています。\r\n次回起動時に、レジストリの再構築をしますか。"));
+    for (const auto& c : cases) {
+        SetLanguageSetting(c.language);
+        ScriptedDialogs dialogs;
+        dialogs.messageAnswers = {IDCANCEL};
+        RestructCommand(&owner);
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        EXPECT_EQ(dialogs.messages[0], c.message) << "language " << c.language;
+    }
 }
 
 TEST_F(RegfixTest, NotOnWindowsNt)
