@@ -11,6 +11,8 @@ packages=(cmake g++ make qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev
 if [[ "${1:-}" == "--tests" ]]; then
   # Independent LHA tools the interoperability tests check archives against.
   packages+=(lhasa 7zip jlha-utils)
+  # The layout check of the sources.
+  packages+=(clang-format)
 fi
 
 missing=()

@@ -61,7 +61,8 @@ void writeRows(std::ostringstream& out, const char* title, const TextRow (&rows)
 const std::vector<StartOptionInfo>& startOptionTable()
 {
     static const std::vector<StartOptionInfo> table = {
-        {"--machine", "DIR", "run on the machine kept in DIR (made as Windows 98 SE, Japanese, if it is the default and missing)"},
+        {"--machine", "DIR",
+         "run on the machine kept in DIR (made as Windows 98 SE, Japanese, if it is the default and missing)"},
         {"--help", "", "show this help and end"},
         {"--version", "", "show the program's version and end"},
         {"--", "", "end of the options: everything after it is the Windows command line"},

@@ -63,8 +63,7 @@ std::vector<std::string> SetBklist(const BackupSettings& settings)
         list.push_back(windowsDir + "\\SYSTEM.DAT");
     } else if (settings.repairFiles) {
         const std::string repair = windowsDir + "\\repair";
-        for (const auto& found :
-             winapi::FindFiles(repair + "\\*.*", kHiddenSystem | winapi::FILE_ATTRIBUTE_READONLY))
+        for (const auto& found : winapi::FindFiles(repair + "\\*.*", kHiddenSystem | winapi::FILE_ATTRIBUTE_READONLY))
             list.push_back(repair + "\\" + found.name);
     }
 

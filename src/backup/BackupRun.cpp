@@ -160,7 +160,8 @@ BackupResult RunBackup(const BackupSettings& settings, BackupRunView& view)
     auto writeSet = [&](const std::string& folder) {
         if (!IsWindowsNT())
             return backup::DoBackup(folder, backupList, context);
-        auto nt = backup::DoBackupNT(folder, settings.repairFiles, [&] { return SetBklist(settings); }, context);
+        auto nt = backup::DoBackupNT(
+            folder, settings.repairFiles, [&] { return SetBklist(settings); }, context);
         repair = nt.repair;
         return nt.written;
     };

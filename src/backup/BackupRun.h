@@ -19,12 +19,12 @@ class QWidget;
 namespace kivora {
 
 struct BackupResult {
-    std::string setPath;                 // root without trailing "\" + "\Bk" + set code
-    bool setMade = false;                // false: the folder could not be made; nothing
-                                         // was copied and no set was deleted
-    bool allSaved = false;               // every file of the list that exists was saved
-    std::vector<std::string> notSaved;   // full paths of the files that were not saved
-    bool endProgram = false;             // the caller arms endtimer (program ends 5 s later)
+    std::string setPath;               // root without trailing "\" + "\Bk" + set code
+    bool setMade = false;              // false: the folder could not be made; nothing
+                                       // was copied and no set was deleted
+    bool allSaved = false;             // every file of the list that exists was saved
+    std::vector<std::string> notSaved; // full paths of the files that were not saved
+    bool endProgram = false;           // the caller arms endtimer (program ends 5 s later)
 };
 
 // What the run shows. The default (RunBackup with a window) shows the

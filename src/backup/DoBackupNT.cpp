@@ -30,7 +30,10 @@ int& timeLimit()
 } // namespace
 
 int RepairToolTimeLimit() { return timeLimit(); }
-void SetRepairToolTimeLimit(int milliseconds) { timeLimit() = milliseconds > 0 ? milliseconds : kRepairToolTimeLimitMs; }
+void SetRepairToolTimeLimit(int milliseconds)
+{
+    timeLimit() = milliseconds > 0 ? milliseconds : kRepairToolTimeLimitMs;
+}
 
 bool IsRepairFile(const std::string& fullPath)
 {
@@ -76,8 +79,7 @@ RepairRefresh RefreshRepairInformation(int timeLimitMs)
 }
 
 NtSetWriteResult DoBackupNT(const std::string& setPath, bool repairFiles,
-                            const std::function<std::vector<std::string>()>& listBackup,
-                            const SetWriteContext& context)
+                            const std::function<std::vector<std::string>()>& listBackup, const SetWriteContext& context)
 {
     NtSetWriteResult result;
     if (repairFiles)
@@ -91,7 +93,8 @@ NtSetWriteResult DoBackupNT(const std::string& setPath, bool repairFiles,
     if (result.repair == RepairRefresh::NotStarted || result.repair == RepairRefresh::TimedOut) {
         // The folder was not refreshed, or the tool may still be writing it.
         std::erase_if(list, [&](const std::string& path) {
-            if (!IsRepairFile(path) || winapi::FindFiles(path, winapi::FILE_ATTRIBUTE_HIDDEN | winapi::FILE_ATTRIBUTE_SYSTEM).empty())
+            if (!IsRepairFile(path) ||
+                winapi::FindFiles(path, winapi::FILE_ATTRIBUTE_HIDDEN | winapi::FILE_ATTRIBUTE_SYSTEM).empty())
                 return false;
             notSaved.push_back(path);
             return true;

@@ -30,11 +30,11 @@ LhaBkResult LhaBk(const std::string& setPath, const SetWriteContext& context,
     winapi::DeleteFileA((temporaryFolder + catalogue).c_str());
 
     const char q = '"';
-    const int packAnswer =
-        RunUnlha(std::string("a -r2 -x1 -a2 -jss ") + q + setPath + "\\Kivorasfx.lzh" + q + " " + q + temporaryFolder + "\\" + q);
+    const int packAnswer = RunUnlha(std::string("a -r2 -x1 -a2 -jss ") + q + setPath + "\\Kivorasfx.lzh" + q + " " + q +
+                                    temporaryFolder + "\\" + q);
     WaitWithEvents(200);
-    const int sfxAnswer =
-        RunUnlha(std::string("s -r2 -x1 -a2 -gu1 -jyo ") + q + setPath + "\\Kivorasfx" + q + " " + q + setPath + "\\" + q);
+    const int sfxAnswer = RunUnlha(std::string("s -r2 -x1 -a2 -gu1 -jyo ") + q + setPath + "\\Kivorasfx" + q + " " + q +
+                                   setPath + "\\" + q);
     WaitWithEvents(200);
 
     // Only a program that was made whole may replace the copies; otherwise

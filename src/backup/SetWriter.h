@@ -12,9 +12,9 @@
 namespace kivora::backup {
 
 struct SetWriteContext {
-    std::time_t now = 0;              // the run's minute on the machine's clock
-    DateFormats formats;              // for the catalogue's date line
-    std::vector<std::string> texts;   // the catalogue's texts 3001 to 3005
+    std::time_t now = 0;            // the run's minute on the machine's clock
+    DateFormats formats;            // for the catalogue's date line
+    std::vector<std::string> texts; // the catalogue's texts 3001 to 3005
 };
 
 struct SetWriteResult {

@@ -15,8 +15,7 @@
 
 namespace kivora {
 
-msgform::msgform(QWidget* owner)
-    : QDialog(owner), owner_(owner)
+msgform::msgform(QWidget* owner) : QDialog(owner), owner_(owner)
 {
     setObjectName(QStringLiteral("msgform"));
     setWindowTitle(QString());
@@ -72,8 +71,8 @@ void msgform::restClick()
 
 void msgform::delClick()
 {
-    if (ShowAskBox(owner_, QStringLiteral("Delete This Backup !"), QStringLiteral("Delete BackUp"), QStringLiteral("OK"),
-                   QStringLiteral("Cancel")) != kAskFirstButton)
+    if (ShowAskBox(owner_, QStringLiteral("Delete This Backup !"), QStringLiteral("Delete BackUp"),
+                   QStringLiteral("OK"), QStringLiteral("Cancel")) != kAskFirstButton)
         return;
     if (selectedEntry_.empty())
         return;

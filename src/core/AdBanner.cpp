@@ -51,8 +51,7 @@ QFont gothic(double points, bool proportional)
 
 } // namespace
 
-AdBanner::AdBanner(QWidget* parent)
-    : QFrame(parent)
+AdBanner::AdBanner(QWidget* parent) : QFrame(parent)
 {
     setObjectName(QStringLiteral("CMframe"));
     setFrameShape(QFrame::NoFrame);
@@ -69,7 +68,8 @@ AdBanner::AdBanner(QWidget* parent)
     ImageCM->setScaledContents(true);
     ImageCM->setPixmap(designPicture());
 
-    LabelCM = forms::AddLabel(CMframe1, u"LabelCM", QStringLiteral("広告募集中"), {1440, 360, 1320, 330}, Qt::AlignCenter);
+    LabelCM =
+        forms::AddLabel(CMframe1, u"LabelCM", QStringLiteral("広告募集中"), {1440, 360, 1320, 330}, Qt::AlignCenter);
     LabelCM->setFont(gothic(11.25, false));
 
     // The link keeps its look through the window's font changes.
@@ -115,18 +115,13 @@ void AdBanner::SetCM()
         LabelCM->setText(QStringLiteral("実効シェア"));
         Labelhtm->setProperty(kTagProperty, ToQt(folder + "\\shar.htm"));
         break;
-    case 1:
-        loadPicture("\\cm2.jpg");
-        break;
+    case 1: loadPicture("\\cm2.jpg"); break;
     case 2:
         LabelCM->setText(QStringLiteral("広告募集中"));
         Labelhtm->setProperty(kTagProperty, ToQt(folder + "\\cm.htm"));
         break;
-    case 3:
-        break;
-    case 4:
-        loadPicture("\\cm1.jpg");
-        break;
+    case 3: break;
+    case 4: loadPicture("\\cm1.jpg"); break;
     }
 }
 

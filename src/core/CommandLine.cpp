@@ -14,8 +14,7 @@ bool containsAtCharacter(std::string_view haystack, std::string_view needle, Equ
     if (needle.empty())
         return true;
     const int codePage = AppCodePage();
-    for (std::size_t pos = 0; pos + needle.size() <= haystack.size();
-         pos += CharLength(haystack, pos, codePage)) {
+    for (std::size_t pos = 0; pos + needle.size() <= haystack.size(); pos += CharLength(haystack, pos, codePage)) {
         if (equal(haystack.substr(pos, needle.size()), needle))
             return true;
     }

@@ -35,8 +35,7 @@ void notYetBuilt(QObject* control)
 
 } // namespace
 
-kivoraMain::kivoraMain(QWidget* parent)
-    : QMainWindow(parent)
+kivoraMain::kivoraMain(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("kivoraMain"));
     setWindowTitle(QStringLiteral("Kivora ver3"));

@@ -105,7 +105,8 @@ void kivoraMain::HScroll1_Change()
 
 void kivoraMain::chooseBackupRoot()
 {
-    const auto folder = Dialogs().BrowseForFolder(this, QStringLiteral("Select BuckUp Directory"), BIF_RETURNONLYFSDIRS);
+    const auto folder =
+        Dialogs().BrowseForFolder(this, QStringLiteral("Select BuckUp Directory"), BIF_RETURNONLYFSDIRS);
     if (folder)
         setBackupRoot(*folder);
 }
@@ -114,8 +115,9 @@ void kivoraMain::backuped_RightClick(const QPoint& globalPosition)
 {
     const QListWidgetItem* selected = backuped->currentItem();
     const QString entry = selected && selected->isSelected() ? selected->text() : QString();
-    PopupBackupSetMenu(this, globalPosition, backupRoot(), entry, [this] { lstbackuped(); },
-                       [this](const std::string& setFolder) { OpenRestoreWindow(this, setFolder); });
+    PopupBackupSetMenu(
+        this, globalPosition, backupRoot(), entry, [this] { lstbackuped(); },
+        [this](const std::string& setFolder) { OpenRestoreWindow(this, setFolder); });
 }
 
 bool kivoraMain::eventFilter(QObject* watched, QEvent* event)

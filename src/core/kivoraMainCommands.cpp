@@ -103,8 +103,8 @@ void kivoraMain::help_Click()
 // separated by slashes.
 void kivoraMain::about_Click()
 {
-    const std::string description =
-        FromQt(QStringLiteral("/レジストリのバックアップをとります。 ＷＩＮＩＮＩ、ＳＹＳＴＥＭＩＮＩ、その他オプションがあります。"));
+    const std::string description = FromQt(QStringLiteral(
+        "/レジストリのバックアップをとります。 ＷＩＮＩＮＩ、ＳＹＳＴＥＭＩＮＩ、その他オプションがあります。"));
     const std::string fields = AppExeName() + "/" + programVersionText() + description;
     ShellOpenWithArgs(this, AppPath() + "\\about1.exe", fields);
 }

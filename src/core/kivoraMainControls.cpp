@@ -56,8 +56,8 @@ void kivoraMain::buildLeftColumn(QWidget* client)
     };
     int top = 120;
     for (const Row& row : rows) {
-        row.caption = forms::Place(new QLabel(QString::fromLatin1(row.text), client), QString::fromLatin1(row.captionName),
-                            forms::Twips{60, top + 30, 1020, 255});
+        row.caption = forms::Place(new QLabel(QString::fromLatin1(row.text), client),
+                                   QString::fromLatin1(row.captionName), forms::Twips{60, top + 30, 1020, 255});
         forms::SetNumbers(row.caption, row.number);
         row.value = valueLabel(client, QString::fromLatin1(row.valueName), forms::Twips{1095, top, 1365, 285},
                                QString::fromUtf8(row.tip));
@@ -81,9 +81,11 @@ void kivoraMain::buildLeftColumn(QWidget* client)
     Label6->setFont(bold);
     setTextColour(Label6, Qt::red);
 
-    cmndBK = forms::Place(new QPushButton(QStringLiteral("BackUp"), client), QStringLiteral("cmndBK"), forms::Twips{120, 1650, 1095, 615});
+    cmndBK = forms::Place(new QPushButton(QStringLiteral("BackUp"), client), QStringLiteral("cmndBK"),
+                          forms::Twips{120, 1650, 1095, 615});
     forms::SetNumbers(cmndBK, "205", "205");
-    cmndEND = forms::Place(new QPushButton(QStringLiteral("END"), client), QStringLiteral("cmndEND"), forms::Twips{1320, 1650, 1095, 615});
+    cmndEND = forms::Place(new QPushButton(QStringLiteral("END"), client), QStringLiteral("cmndEND"),
+                           forms::Twips{1320, 1650, 1095, 615});
     forms::SetNumbers(cmndEND, "206", "206");
 }
 
@@ -96,7 +98,7 @@ void kivoraMain::buildPages(QWidget* client)
     for (const char* caption : captions)
         TabStrip1->addTab(new QWidget, QString::fromLatin1(caption));
     TabStrip1->setProperty(kTabTagsProperty, QStringList{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"),
-                                                  QStringLiteral("3")});
+                                                         QStringLiteral("3")});
     for (int i = 0; i < 4; ++i) {
         Frame1[i] = forms::Place(new QFrame(client), forms::ArrayName(u"Frame1", i), forms::Twips{0, 0, 3135, 1815});
         Frame1[i]->setFrameStyle(QFrame::NoFrame);
@@ -114,12 +116,12 @@ void kivoraMain::buildFilesPage(QFrame* page)
     Check2->setChecked(true);
     Check2->setEnabled(false);
     Label1 = forms::Place(new QLabel(QStringLiteral(" SYSTEM.DAT & USER.DAT"), page), QStringLiteral("Label1"),
-                   forms::Twips{420, 135, 2595, 255});
+                          forms::Twips{420, 135, 2595, 255});
     setTextColour(Label1, Qt::red);
     const char* captions[] = {"Win.ini&&Sys.ini", "All ini(WindowsDirectory)", "Config && Autoexec", "Private files"};
     for (int i = 0; i < 4; ++i) {
-        Fselect[i] = forms::Place(new QCheckBox(QString::fromLatin1(captions[i]), page), forms::ArrayName(u"Fselect", i),
-                           forms::Twips{120, 480 + i * 330, 2895, 300});
+        Fselect[i] = forms::Place(new QCheckBox(QString::fromLatin1(captions[i]), page),
+                                  forms::ArrayName(u"Fselect", i), forms::Twips{120, 480 + i * 330, 2895, 300});
     }
     Fselect[0]->setChecked(true);
     Fselect[2]->setChecked(true);
@@ -128,7 +130,7 @@ void kivoraMain::buildFilesPage(QFrame* page)
 void kivoraMain::buildFolderPage(QFrame* page)
 {
     bkfollabel = forms::Place(new QLabel(QStringLiteral("BackUp Folder"), page), QStringLiteral("bkfollabel"),
-                       forms::Twips{120, 90, 2895, 255});
+                              forms::Twips{120, 90, 2895, 255});
     forms::SetNumbers(bkfollabel, "304");
     bkfollabel->setCursor(Qt::PointingHandCursor);
 
@@ -141,13 +143,16 @@ void kivoraMain::buildFolderPage(QFrame* page)
     Picture2->setFrameStyle(QFrame::NoFrame);
     bkfol = forms::Place(new QLabel(Picture2), QStringLiteral("bkfol"), forms::Twips{30, 30, 0, 240});
     bkfol->setCursor(Qt::PointingHandCursor);
-    auto* clipBorder = forms::Place(new QFrame(page), QStringLiteral("Picture1Border"), forms::Twips{105, 375, 2205, 330});
+    auto* clipBorder =
+        forms::Place(new QFrame(page), QStringLiteral("Picture1Border"), forms::Twips{105, 375, 2205, 330});
     clipBorder->setFrameStyle(QFrame::Box | QFrame::Plain);
     clipBorder->lower();
-    for (QWidget* w : {static_cast<QWidget*>(bkfollabel), static_cast<QWidget*>(bkfol), static_cast<QWidget*>(Picture2)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(bkfollabel), static_cast<QWidget*>(bkfol), static_cast<QWidget*>(Picture2)})
         w->installEventFilter(this);
 
-    HScroll1 = forms::Place(new QScrollBar(Qt::Horizontal, page), QStringLiteral("HScroll1"), forms::Twips{120, 720, 2175, 255});
+    HScroll1 = forms::Place(new QScrollBar(Qt::Horizontal, page), QStringLiteral("HScroll1"),
+                            forms::Twips{120, 720, 2175, 255});
     HScroll1->setRange(0, 0);
 
     backuped = forms::Place(new QListWidget(page), QStringLiteral("backuped"), forms::Twips{120, 1020, 2895, 765});
@@ -185,25 +190,27 @@ void kivoraMain::buildOptionsPage(QFrame* page)
                        QStringLiteral("Slider2"), QStringLiteral("bkwait"));
     Slider2->setPageStep(5);
     LHAoption = forms::Place(new QCheckBox(QStringLiteral("Compress(LHA SFX)"), page), QStringLiteral("LHAoption"),
-                      forms::Twips{120, 1500, 2895, 285});
+                             forms::Twips{120, 1500, 2895, 285});
     forms::SetNumbers(LHAoption, "303", "303");
 }
 
 void kivoraMain::buildOtherPage(QFrame* page)
 {
-    forms::AddRows<QCheckBox>(page, {
-                                        {AutoClose, "AutoClose", {240, 180, 2655, 300}, "AutoClose", "400", "400"},
-                                        {showmessege, "showmessege", {240, 540, 2655, 300}, "ShowMessege", "401", "401"},
-                                        {Autorun, "Autorun", {240, 900, 2655, 300}, "AutoRun", "402", "402"},
-                                        {Check1, "Check1", {240, 1260, 2655, 300}, "Futur", "403", "403"},
-                                    });
+    forms::AddRows<QCheckBox>(page,
+                              {
+                                  {AutoClose, "AutoClose", {240, 180, 2655, 300}, "AutoClose", "400", "400"},
+                                  {showmessege, "showmessege", {240, 540, 2655, 300}, "ShowMessege", "401", "401"},
+                                  {Autorun, "Autorun", {240, 900, 2655, 300}, "AutoRun", "402", "402"},
+                                  {Check1, "Check1", {240, 1260, 2655, 300}, "Futur", "403", "403"},
+                              });
     showmessege->setChecked(true);
     Check1->setEnabled(false);
 }
 
 void kivoraMain::buildOptionPanel(QWidget* client)
 {
-    Frame4 = forms::Place(new QGroupBox(QStringLiteral("Tool"), client), QStringLiteral("Frame4"), forms::Twips{2640, 0, 3855, 2415});
+    Frame4 = forms::Place(new QGroupBox(QStringLiteral("Tool"), client), QStringLiteral("Frame4"),
+                          forms::Twips{2640, 0, 3855, 2415});
     forms::SetNumbers(Frame4, "109");
     struct Button {
         int left, top;
@@ -212,13 +219,14 @@ void kivoraMain::buildOptionPanel(QWidget* client)
         const char* tip;
     };
     const Button buttons[8] = {
-        {120, 240, "RESTRUCT", nullptr, nullptr},   {120, 660, "REGEDIT", nullptr, nullptr},
-        {120, 1080, "SYSEDIT", nullptr, nullptr},   {120, 1500, "SystemFileChecker", nullptr, nullptr},
-        {1980, 240, "SaveSetting", nullptr, nullptr}, {120, 1920, "Imformation", "108", nullptr},
+        {120, 240, "RESTRUCT", nullptr, nullptr},         {120, 660, "REGEDIT", nullptr, nullptr},
+        {120, 1080, "SYSEDIT", nullptr, nullptr},         {120, 1500, "SystemFileChecker", nullptr, nullptr},
+        {1980, 240, "SaveSetting", nullptr, nullptr},     {120, 1920, "Imformation", "108", nullptr},
         {1980, 660, "Netscape backup", "10001", "10001"}, {1980, 1080, "OutlookEx backup", "10002", "10002"},
     };
     for (int i = 0; i < 8; ++i) {
-        cmdOP[i] = forms::Place(new QPushButton(QString::fromLatin1(buttons[i].caption), Frame4),
+        cmdOP[i] =
+            forms::Place(new QPushButton(QString::fromLatin1(buttons[i].caption), Frame4),
                          forms::ArrayName(u"cmdOP", i), forms::Twips{buttons[i].left, buttons[i].top, 1695, 375});
         if (buttons[i].tag)
             forms::SetNumbers(cmdOP[i], buttons[i].tag, buttons[i].tip);
@@ -236,7 +244,8 @@ void kivoraMain::buildOptionPanel(QWidget* client)
 
 void kivoraMain::buildLists(QWidget* client)
 {
-    Label7 = forms::Place(new QLabel(QStringLiteral("Back up List"), client), QStringLiteral("Label7"), forms::Twips{6600, 2640, 2805, 255});
+    Label7 = forms::Place(new QLabel(QStringLiteral("Back up List"), client), QStringLiteral("Label7"),
+                          forms::Twips{6600, 2640, 2805, 255});
     Bkfile = forms::Place(new QListWidget(client), QStringLiteral("Bkfile"), forms::Twips{6600, 2900, 2805, 3300});
     forms::SetNumbers(Bkfile, "3590");
     Bkfile->setToolTip(QStringLiteral("BackUp List"));

@@ -147,14 +147,16 @@ void kivoraMain::chooseViewFromSize()
 
 void kivoraMain::fillVersionLabels()
 {
-    applabel->setText(ToQt(AppExeName()) + QStringLiteral("/%1.%2.%3\non").arg(kVersionMajor).arg(kVersionMinor).arg(kVersionRevision));
+    applabel->setText(ToQt(AppExeName()) +
+                      QStringLiteral("/%1.%2.%3\non").arg(kVersionMajor).arg(kVersionMinor).arg(kVersionRevision));
     int major = 0, minor = 0, build = 0;
     std::string servicePack;
     GetOsVersion(major, minor, build, servicePack);
     if (IsWindowsNT()) {
         verLabel->setText(QStringLiteral("NT%1.%2 Build %3 ").arg(major).arg(minor).arg(build) + ToQt(servicePack));
     } else {
-        verLabel->setText(ToQt(RegGetString(winapi::HKEY_LOCAL_MACHINE, kVersionKey, "Version")) + QStringLiteral("\n") +
+        verLabel->setText(ToQt(RegGetString(winapi::HKEY_LOCAL_MACHINE, kVersionKey, "Version")) +
+                          QStringLiteral("\n") +
                           ToQt(RegGetString(winapi::HKEY_LOCAL_MACHINE, kVersionKey, "VersionNumber")));
     }
 }

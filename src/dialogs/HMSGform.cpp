@@ -32,11 +32,9 @@ constexpr int kButtonRowTopTwips = 1440;
 // Room kept between the comment and the title strip or the buttons (pixels).
 constexpr int kCommentGap = 3;
 
-
 } // namespace
 
-HMSGform::HMSGform(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+HMSGform::HMSGform(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("HMSGform"));
     setModal(true);

@@ -18,8 +18,8 @@
 namespace kivora {
 namespace {
 
-constexpr int kNameRole = Qt::UserRole;           // the entry's name as code-page bytes
-constexpr int kFolderRole = Qt::UserRole + 1;     // true for a sub-folder
+constexpr int kNameRole = Qt::UserRole;       // the entry's name as code-page bytes
+constexpr int kFolderRole = Qt::UserRole + 1; // true for a sub-folder
 
 bool isFolder(const std::string& path)
 {
@@ -34,7 +34,10 @@ bool isFile(const std::string& path)
 }
 
 QByteArray bytes(const std::string& text) { return QByteArray(text.data(), static_cast<qsizetype>(text.size())); }
-std::string fromBytes(const QByteArray& data) { return std::string(data.constData(), static_cast<std::size_t>(data.size())); }
+std::string fromBytes(const QByteArray& data)
+{
+    return std::string(data.constData(), static_cast<std::size_t>(data.size()));
+}
 
 // "description|pattern|description|pattern" as pairs; a filter without
 // pairs shows every file.
@@ -99,15 +102,17 @@ void MachineFileDialog::buildControls()
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
     cancel->setObjectName(QStringLiteral("cancelButton"));
 
-    grid->addWidget(new QLabel(mode_ == Mode::Open ? QStringLiteral("Look in:") : QStringLiteral("Save in:"), this), 0, 0);
+    grid->addWidget(new QLabel(mode_ == Mode::Open ? QStringLiteral("Look in:") : QStringLiteral("Save in:"), this), 0,
+                    0);
     grid->addWidget(lookIn, 0, 1);
     grid->addWidget(up, 0, 2);
     grid->addWidget(entries, 1, 0, 1, 3);
     grid->addWidget(new QLabel(QStringLiteral("File name:"), this), 2, 0);
     grid->addWidget(fileName, 2, 1);
     grid->addWidget(okButton, 2, 2);
-    grid->addWidget(new QLabel(mode_ == Mode::Open ? QStringLiteral("Files of type:") : QStringLiteral("Save as type:"), this),
-                    3, 0);
+    grid->addWidget(
+        new QLabel(mode_ == Mode::Open ? QStringLiteral("Files of type:") : QStringLiteral("Save as type:"), this), 3,
+        0);
     grid->addWidget(fileTypes, 3, 1);
     grid->addWidget(cancel, 3, 2);
 
@@ -127,7 +132,8 @@ void MachineFileDialog::buildControls()
 void MachineFileDialog::setFolder(const std::string& folder)
 {
     const std::string resolved = ResolveDots(folder);
-    const std::string wanted = IsDriveRoot(resolved) ? resolved.substr(0, 2) + "\\" : WithoutTrailingBackslash(resolved);
+    const std::string wanted =
+        IsDriveRoot(resolved) ? resolved.substr(0, 2) + "\\" : WithoutTrailingBackslash(resolved);
     if (!isFolder(wanted))
         return;
     folder_ = wanted;
@@ -149,7 +155,8 @@ void MachineFileDialog::fillLookIn()
         const bool ours = UpperAscii(root) == UpperAscii(chain.front());
         for (std::size_t depth = 0; depth < (ours ? chain.size() : 1); ++depth) {
             const std::string& path = ours ? chain[depth] : root;
-            lookIn->addItem(QString(static_cast<qsizetype>(depth * 3), u' ') + ToQt(depth == 0 ? path : LastPathPiece(path)),
+            lookIn->addItem(QString(static_cast<qsizetype>(depth * 3), u' ') +
+                                ToQt(depth == 0 ? path : LastPathPiece(path)),
                             bytes(path));
         }
     }

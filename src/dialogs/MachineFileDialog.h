@@ -32,7 +32,7 @@ public:
     // What the dialog answered when it was accepted.
     const std::vector<std::string>& chosenFiles() const { return chosen_; }
 
-    QComboBox* lookIn = nullptr;   // the folder and the drives
+    QComboBox* lookIn = nullptr; // the folder and the drives
     QPushButton* up = nullptr;
     QListWidget* entries = nullptr; // sub-folders first, then files
     QLineEdit* fileName = nullptr;

@@ -32,8 +32,7 @@ std::vector<std::string> subFolders(const std::string& folder)
 
 } // namespace
 
-MachineFolderChooser::MachineFolderChooser(QWidget* owner, const QString& title)
-    : QDialog(owner)
+MachineFolderChooser::MachineFolderChooser(QWidget* owner, const QString& title) : QDialog(owner)
 {
     setObjectName(QStringLiteral("BrowseForFolder"));
     setWindowTitle(title);

@@ -28,14 +28,14 @@ inline constexpr int BIF_RETURNONLYFSDIRS = 0x1;
 
 // What the open-file and save-file dialogs start with.
 struct FileDialogRequest {
-    QString title;              // "": the dialog's own ("Open", "Save As")
-    QString filter;             // "description|pattern|description|pattern...", as the
-                                // common dialog takes it; a pattern may list several
-                                // wildcards separated by ";"
-    int filterIndex = 1;        // the filter shown first, counted from 1
-    std::string initialFolder;  // code-page bytes; "" or a missing folder: C:\ .
-    std::string fileName;       // the name shown at first
-    bool multiSelect = false;   // several files of one folder at once (open only)
+    QString title;             // "": the dialog's own ("Open", "Save As")
+    QString filter;            // "description|pattern|description|pattern...", as the
+                               // common dialog takes it; a pattern may list several
+                               // wildcards separated by ";"
+    int filterIndex = 1;       // the filter shown first, counted from 1
+    std::string initialFolder; // code-page bytes; "" or a missing folder: C:\ .
+    std::string fileName;      // the name shown at first
+    bool multiSelect = false;  // several files of one folder at once (open only)
 };
 
 class StandardDialogs {

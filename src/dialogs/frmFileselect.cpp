@@ -34,8 +34,7 @@ std::string entryOf(const QListWidgetItem* item)
 
 } // namespace
 
-frmFileselect::frmFileselect(QWidget* owner)
-    : QDialog(owner)
+frmFileselect::frmFileselect(QWidget* owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("frmFileselect"));
     setWindowTitle(QStringLiteral("Add Custom Select"));
@@ -45,10 +44,10 @@ frmFileselect::frmFileselect(QWidget* owner)
 
     prvlist = forms::Add<QListWidget>(this, u"prvlist", {120, 120, 4455, 2040});
     forms::AddRows<QPushButton>(this, {
-        {Command1, "Command1", {120, 2280, 1095, 375}, "Add"},
-        {Command2, "Command2", {1320, 2280, 1095, 375}, "Delete"},
-        {Command3, "Command3", {3480, 2280, 1095, 375}, "OK"},
-    });
+                                          {Command1, "Command1", {120, 2280, 1095, 375}, "Add"},
+                                          {Command2, "Command2", {1320, 2280, 1095, 375}, "Delete"},
+                                          {Command3, "Command3", {3480, 2280, 1095, 375}, "OK"},
+                                      });
     Command3->setDefault(true);
     Command1->setAutoDefault(false);
     Command2->setAutoDefault(false);

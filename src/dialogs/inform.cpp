@@ -17,8 +17,8 @@ namespace kivora {
 namespace {
 
 constexpr int kRowTop[6] = {120, 600, 1080, 1560, 2040, 2520};
-constexpr const char* kRowNames[6] = {"Last Back Up", "Last Restruct", "User.dat Size",
-                                      "System.dat Size", "Inifiles", "Windows version"};
+constexpr const char* kRowNames[6] = {"Last Back Up",    "Last Restruct", "User.dat Size",
+                                      "System.dat Size", "Inifiles",      "Windows version"};
 
 // A file's size in whole kilobytes, as "2345KByte"; nothing for a missing file.
 std::optional<QString> kilobytes(const std::string& path)
@@ -56,8 +56,7 @@ QString versionLine()
 
 } // namespace
 
-inform::inform(QWidget* owner)
-    : QDialog(owner)
+inform::inform(QWidget* owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("inform"));
     setWindowTitle(QStringLiteral("KIVORA"));

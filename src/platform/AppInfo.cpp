@@ -40,19 +40,10 @@ std::string AppExeName()
     return name;
 }
 
-int AppCodePage()
-{
-    return static_cast<int>(winapi::GetACP());
-}
+int AppCodePage() { return static_cast<int>(winapi::GetACP()); }
 
-int TwipsPerPixelX()
-{
-    return winapi::TwipsPerPixel();
-}
+int TwipsPerPixelX() { return winapi::TwipsPerPixel(); }
 
-int TwipsPerPixelY()
-{
-    return winapi::TwipsPerPixel();
-}
+int TwipsPerPixelY() { return winapi::TwipsPerPixel(); }
 
 } // namespace kivora

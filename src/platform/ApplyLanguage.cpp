@@ -22,15 +22,9 @@ namespace kivora {
 
 namespace {
 
-QString stringProperty(const QObject& object, const char* name)
-{
-    return object.property(name).toString();
-}
+QString stringProperty(const QObject& object, const char* name) { return object.property(name).toString(); }
 
-QString listEntry(const QStringList& list, int index)
-{
-    return index < list.size() ? list[index] : QString();
-}
+QString listEntry(const QStringList& list, int index) { return index < list.size() ? list[index] : QString(); }
 
 // Leading and trailing blanks removed (blanks only, as the general rule has it).
 QString trimBlanks(const QString& text)
@@ -92,26 +86,13 @@ private:
     void applyByKind(QObject& control, ControlKind kind)
     {
         switch (kind) {
-        case ControlKind::Label:
-            applyLabel(control);
-            break;
-        case ControlKind::Menu:
-            applyMenuItem(control);
-            break;
-        case ControlKind::TabStrip:
-            applyTabStrip(control);
-            break;
-        case ControlKind::Toolbar:
-            applyToolbar(control);
-            break;
-        case ControlKind::ListView:
-            applyListView(control);
-            break;
-        case ControlKind::ListBox:
-            break; // the font only
-        case ControlKind::Other:
-            applyGeneral(control);
-            break;
+        case ControlKind::Label: applyLabel(control); break;
+        case ControlKind::Menu: applyMenuItem(control); break;
+        case ControlKind::TabStrip: applyTabStrip(control); break;
+        case ControlKind::Toolbar: applyToolbar(control); break;
+        case ControlKind::ListView: applyListView(control); break;
+        case ControlKind::ListBox: break; // the font only
+        case ControlKind::Other: applyGeneral(control); break;
         }
     }
 
@@ -220,9 +201,6 @@ private:
 
 } // namespace
 
-void ApplyLanguage(QWidget& window, int offset)
-{
-    LanguageWalk(window, offset).run();
-}
+void ApplyLanguage(QWidget& window, int offset) { LanguageWalk(window, offset).run(); }
 
 } // namespace kivora

@@ -15,33 +15,20 @@ namespace kivora {
 
 namespace {
 
-std::string sectionOf(const QWidget& window)
-{
-    return FromQt(window.objectName());
-}
+std::string sectionOf(const QWidget& window) { return FromQt(window.objectName()); }
 
-int toTwips(int pixels)
-{
-    return pixels * TwipsPerPixelX();
-}
+int toTwips(int pixels) { return pixels * TwipsPerPixelX(); }
 
-int toPixels(int twips)
-{
-    return static_cast<int>(std::lround(static_cast<double>(twips) / TwipsPerPixelX()));
-}
+int toPixels(int twips) { return static_cast<int>(std::lround(static_cast<double>(twips) / TwipsPerPixelX())); }
 
 // GetPrivateProfileInt hands back a signed number in an unsigned result.
 int readInt(const std::string& section, const char* key, int fallback)
 {
-    return static_cast<int>(
-        winapi::GetPrivateProfileIntA(section.c_str(), key, fallback, CurrentIniFile().c_str()));
+    return static_cast<int>(winapi::GetPrivateProfileIntA(section.c_str(), key, fallback, CurrentIniFile().c_str()));
 }
 
 // (screen - window) / 2, a half going to the even neighbour.
-int centred(int screen, int window)
-{
-    return static_cast<int>(std::nearbyint((screen - window) / 2.0));
-}
+int centred(int screen, int window) { return static_cast<int>(std::nearbyint((screen - window) / 2.0)); }
 
 } // namespace
 

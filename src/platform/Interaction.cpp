@@ -27,7 +27,10 @@ bool activateFirst(Pick pick)
 
 } // namespace
 
-long Shell(const std::string& pathName, VbAppWinStyle style) { return Desk().startProgram(pathName, showModeOf(style)); }
+long Shell(const std::string& pathName, VbAppWinStyle style)
+{
+    return Desk().startProgram(pathName, showModeOf(style));
+}
 
 bool AppActivate(long taskId)
 {

@@ -31,8 +31,9 @@ constexpr std::array<const char*, 7> kDayLong = {"Sunday",   "Monday", "Tuesday"
                                                  "Thursday", "Friday", "Saturday"};
 constexpr std::array<const char*, 12> kMonthShort = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                      "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-constexpr std::array<const char*, 12> kMonthLong = {"January", "February", "March",     "April",   "May",      "June",
-                                                    "July",    "August",   "September", "October", "November", "December"};
+constexpr std::array<const char*, 12> kMonthLong = {"January",   "February", "March",    "April",
+                                                    "May",       "June",     "July",     "August",
+                                                    "September", "October",  "November", "December"};
 
 // One run of a picture letter, e.g. "MM" or "yyyy".
 std::string field(char letter, std::size_t run, const std::tm& tm, const DateFormats& formats)
@@ -54,22 +55,16 @@ std::string field(char letter, std::size_t run, const std::tm& tm, const DateFor
         if (run == 2)
             return number((tm.tm_year + 1900) % 100, 2);
         return number(tm.tm_year + 1900, 4);
-    case 'g':
-        return ""; // era: none in the Gregorian calendar
-    case 'h':
-        return number(hour12, run >= 2 ? 2 : 1);
-    case 'H':
-        return number(tm.tm_hour, run >= 2 ? 2 : 1);
-    case 'm':
-        return number(tm.tm_min, run >= 2 ? 2 : 1);
-    case 's':
-        return number(tm.tm_sec, run >= 2 ? 2 : 1);
+    case 'g': return ""; // era: none in the Gregorian calendar
+    case 'h': return number(hour12, run >= 2 ? 2 : 1);
+    case 'H': return number(tm.tm_hour, run >= 2 ? 2 : 1);
+    case 'm': return number(tm.tm_min, run >= 2 ? 2 : 1);
+    case 's': return number(tm.tm_sec, run >= 2 ? 2 : 1);
     case 't':
         if (run >= 2 || marker.empty())
             return marker;
         return marker.substr(0, CharLength(marker, 0, formats.codePage));
-    default:
-        return std::string(run, letter);
+    default: return std::string(run, letter);
     }
 }
 

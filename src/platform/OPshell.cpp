@@ -19,17 +19,11 @@ QPointer<QWidget>& ownerWindow()
 
 // The window as the shell's owner handle. The shell only passes it on to
 // the messages it shows; the widget's address serves as the handle.
-winapi::HWND handleOf(QWidget* window)
-{
-    return static_cast<winapi::HWND>(window);
-}
+winapi::HWND handleOf(QWidget* window) { return static_cast<winapi::HWND>(window); }
 
 } // namespace
 
-void SetShellOwnerWindow(QWidget* mainWindow)
-{
-    ownerWindow() = mainWindow;
-}
+void SetShellOwnerWindow(QWidget* mainWindow) { ownerWindow() = mainWindow; }
 
 void ShellOpenDocument(QWidget* window, const std::string& target)
 {

@@ -21,15 +21,9 @@ constexpr winapi::DWORD kReadBufferSize = 256;
 
 } // namespace
 
-std::string CurrentIniFile()
-{
-    return currentIniFile();
-}
+std::string CurrentIniFile() { return currentIniFile(); }
 
-void SetCurrentIniFile(const std::string& file)
-{
-    currentIniFile() = file;
-}
+void SetCurrentIniFile(const std::string& file) { currentIniFile() = file; }
 
 std::string ReadIni(const std::string& section, const std::string& key)
 {

@@ -49,8 +49,7 @@ bool RegExportKey(const std::string& file, const std::string& key, int limitMs)
     return TaskExitCode(editor) == 0ul && winapi::FileExists(file);
 }
 
-bool RegImportFile(QWidget* /*window: the editor's windows stand on their own*/, const std::string& file,
-                   int limitMs)
+bool RegImportFile(QWidget* /*window: the editor's windows stand on their own*/, const std::string& file, int limitMs)
 {
     const long editor = Desk().openDocument(file);
     if (editor == 0)

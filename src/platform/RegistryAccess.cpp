@@ -50,10 +50,7 @@ std::optional<winapi::DWORD> queryData(const OpenedKey& key, const std::string& 
     return size;
 }
 
-std::string untilNul(const char* text, std::size_t size)
-{
-    return std::string(text, ::strnlen(text, size));
-}
+std::string untilNul(const char* text, std::size_t size) { return std::string(text, ::strnlen(text, size)); }
 
 long setValue(HKEY root, const std::string& subKey, const std::string& valueName, winapi::DWORD type,
               const winapi::BYTE* data, winapi::DWORD size)

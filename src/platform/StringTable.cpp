@@ -56,16 +56,20 @@ constexpr StringTableRow kRows[] = {
     {474, "Inifiles", "INIファイル数"},
     {475, "Windows version", "ウインドウズ    バージョン "},
     {3001, " The following backup was made in", " に以下のバックアップが作成されました｡"},
-    {3002, "When there is Kivorasfx.exe, a backup is compressed.", "Kivorasfx.exeがある場合バックアップは、圧縮されています。"},
+    {3002, "When there is Kivorasfx.exe, a backup is compressed.",
+     "Kivorasfx.exeがある場合バックアップは、圧縮されています。"},
     {3003, "Kivorasfx.exe is selfextractfile", "Kivorasfx.exeを実行すれば自己解凍します。"},
     {3004, "Run RESTOR.BAT when backup is RESTOR ", "RESTOR.BATでバックアップを書き戻しします。"},
-    {3005, "Copy allfile in repair on FD and use NT repairsetup", "repairディレクトリ内に修復セットがありますFDにコピーしてNTの修復に使用します。"},
+    {3005, "Copy allfile in repair on FD and use NT repairsetup",
+     "repairディレクトリ内に修復セットがありますFDにコピーしてNTの修復に使用します。"},
     // What went wrong in a backup run or a rebuild's scheduling, told in the
     // program's message box.
     {3010, "These files were not backed up:", "次のファイルはバックアップできませんでした。"},
-    {3011, "The backup list and RESTOR.BAT could not be written.", "バックアップの目録と RESTOR.BAT を書けませんでした。"},
+    {3011, "The backup list and RESTOR.BAT could not be written.",
+     "バックアップの目録と RESTOR.BAT を書けませんでした。"},
     {3012, "The backup folder cannot be made:", "バックアップのフォルダーを作れません。"},
-    {3013, "The backup could not be compressed. The copies are in:", "バックアップを圧縮できませんでした。コピーは次のフォルダーにあります。"},
+    {3013, "The backup could not be compressed. The copies are in:",
+     "バックアップを圧縮できませんでした。コピーは次のフォルダーにあります。"},
     {3014, "These old backups could not be deleted:", "次の古いバックアップを削除できませんでした。"},
     {3015, "The boot drive is unknown (the registry has no \"bootdir\"). Nothing was scheduled.",
      "起動ドライブが分かりません（レジストリの \"bootdir\" がありません）。再構築は予約しませんでした。"},
@@ -86,9 +90,6 @@ constexpr StringTableRow kRows[] = {
 
 } // namespace
 
-std::span<const StringTableRow> StringTableRows()
-{
-    return {std::begin(kRows), std::end(kRows)};
-}
+std::span<const StringTableRow> StringTableRows() { return {std::begin(kRows), std::end(kRows)}; }
 
 } // namespace kivora

@@ -18,10 +18,10 @@ using DeskWindowId = std::uintptr_t;
 
 struct DeskWindow {
     DeskWindowId id = 0;
-    long task = 0;             // the task that owns it
+    long task = 0; // the task that owns it
     std::string title;
-    bool modal = false;        // it stands over another window of its task
-    bool canActivate = false;  // shown, and no window stands modal over it
+    bool modal = false;       // it stands over another window of its task
+    bool canActivate = false; // shown, and no window stands modal over it
 };
 
 class TaskDesk {

@@ -39,8 +39,10 @@ void TestDesk::removeWindow(DeskWindowId window)
 
 bool TestDesk::canActivate(DeskWindowId window) const
 {
-    const bool exists = std::any_of(windows_.begin(), windows_.end(), [window](const Window& w) { return w.id == window; });
-    return exists && std::none_of(windows_.begin(), windows_.end(), [window](const Window& w) { return w.owner == window; });
+    const bool exists =
+        std::any_of(windows_.begin(), windows_.end(), [window](const Window& w) { return w.id == window; });
+    return exists &&
+           std::none_of(windows_.begin(), windows_.end(), [window](const Window& w) { return w.owner == window; });
 }
 
 void TestDesk::look()

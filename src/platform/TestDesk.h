@@ -34,8 +34,8 @@ public:
     DeskWindowId addWindow(long task, const std::string& title, DeskWindowId owner = 0);
     void removeWindow(DeskWindowId window);
 
-    std::vector<std::string> started;   // command lines, in order
-    std::vector<std::string> opened;    // documents, in order
+    std::vector<std::string> started;  // command lines, in order
+    std::vector<std::string> opened;   // documents, in order
     std::vector<Keystroke> keystrokes; // every key sent
 
     long startProgram(const std::string& commandLine, int showMode) override;

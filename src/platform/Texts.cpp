@@ -36,20 +36,11 @@ const char* findText(int number)
 
 } // namespace
 
-int LanguageSetting()
-{
-    return languageSetting;
-}
+int LanguageSetting() { return languageSetting; }
 
-void SetLanguageSetting(int setting)
-{
-    languageSetting = setting;
-}
+void SetLanguageSetting(int setting) { languageSetting = setting; }
 
-int LanguageOffset()
-{
-    return kJapaneseOffset * languageSetting;
-}
+int LanguageOffset() { return kJapaneseOffset * languageSetting; }
 
 std::optional<QString> LoadText(int number)
 {
@@ -58,10 +49,7 @@ std::optional<QString> LoadText(int number)
     return std::nullopt;
 }
 
-QString LanguageText(int number)
-{
-    return LoadText(number + LanguageOffset()).value_or(QString());
-}
+QString LanguageText(int number) { return LoadText(number + LanguageOffset()).value_or(QString()); }
 
 std::string LoadTextBytes(int number, bool* found)
 {

@@ -65,10 +65,7 @@ int GetPlatformId()
     return queryVersion(info) ? static_cast<int>(info.dwPlatformId) : 0;
 }
 
-bool IsWindowsNT()
-{
-    return (GetPlatformId() & 2) != 0;
-}
+bool IsWindowsNT() { return (GetPlatformId() & 2) != 0; }
 
 void GetOsVersion(int& major, int& minor, int& build, std::string& servicePack)
 {

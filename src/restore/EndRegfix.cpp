@@ -19,8 +19,8 @@ namespace kivora {
 namespace {
 
 struct PutBack {
-    int restored = 0;                 // saved copies that went back
-    std::vector<std::string> failed;  // saved copies kept because they could not
+    int restored = 0;                // saved copies that went back
+    std::vector<std::string> failed; // saved copies kept because they could not
 };
 
 // Puts the saved copies back, each with the attributes it carried from its
@@ -73,9 +73,10 @@ void EndRegfix(QWidget* owner)
                        QStringLiteral("OK"), QString());
         }
     } else {
-        ShowAskBox(owner,
-                   QStringLiteral("The boot drive is unknown (no \"bootdir\"): the saved start-up files were not put back."),
-                   QString(), QStringLiteral("OK"), QString());
+        ShowAskBox(
+            owner,
+            QStringLiteral("The boot drive is unknown (no \"bootdir\"): the saved start-up files were not put back."),
+            QString(), QStringLiteral("OK"), QString());
     }
 
     // A rebuild is recorded only when one was finished here: "regfix" on a
@@ -83,12 +84,14 @@ void EndRegfix(QWidget* owner)
     if (putBack.restored > 0)
         WriteIni("RegFix", "do", GeneralDateText(winapi::Now(), MachineDateFormats()));
 
-    const QString text = QStringList{
-        sizeLine("user.dat", ReadIni("size", "user"), regfix::RegistryFileKilobytes("user.dat")),
-        sizeLine("system.dat", ReadIni("size", "system"), regfix::RegistryFileKilobytes("system.dat")),
-        QStringLiteral("If you need  japanese mode DOSprompt"),
-        QStringLiteral("Reboot WINDOWS"),
-    }.join(QStringLiteral("\r\n"));
+    const QString text =
+        QStringList{
+            sizeLine("user.dat", ReadIni("size", "user"), regfix::RegistryFileKilobytes("user.dat")),
+            sizeLine("system.dat", ReadIni("size", "system"), regfix::RegistryFileKilobytes("system.dat")),
+            QStringLiteral("If you need  japanese mode DOSprompt"),
+            QStringLiteral("Reboot WINDOWS"),
+        }
+            .join(QStringLiteral("\r\n"));
     ShowAskBox(owner, text, QString(), QStringLiteral("OK"), QString());
 }
 

@@ -108,8 +108,8 @@ void Frmrestor::Command1Click()
         tell(QStringLiteral("The restore was not prepared: ") + ToQt(*problem));
         return;
     }
-    const int answer = Dialogs().MessageBox(
-        owner_, QStringLiteral("Restor selected files\r\nNEXT BOOT\r\nREBOOT NOW?"), ToQt(AppExeName()), MB_YESNO);
+    const int answer = Dialogs().MessageBox(owner_, QStringLiteral("Restor selected files\r\nNEXT BOOT\r\nREBOOT NOW?"),
+                                            ToQt(AppExeName()), MB_YESNO);
     if (answer == IDYES)
         RebootWindows(2);
     accept();

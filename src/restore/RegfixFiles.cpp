@@ -50,9 +50,9 @@ std::optional<std::string> SaveStartupFiles(const std::string& bootDir, const St
         const std::string saved = bootDir + kStartupFiles[i].saved;
         const auto content = winapi::FileExists(live) ? winapi::ReadTextFile(live) : std::optional<std::string>("");
         // A saved copy is complete when it reads back as the live file.
-        const bool copied = content && (winapi::FileExists(live)
-                                            ? winapi::CopyFileA(live.c_str(), saved.c_str(), 0) != 0
-                                            : winapi::WriteTextFile(saved, ""));
+        const bool copied =
+            content && (winapi::FileExists(live) ? winapi::CopyFileA(live.c_str(), saved.c_str(), 0) != 0
+                                                 : winapi::WriteTextFile(saved, ""));
         if (!copied || winapi::ReadTextFile(saved) != content)
             return undo(saved);
         made.push_back(saved);

@@ -90,7 +90,8 @@ RestoreBatch MakeRestoreBatch(const std::string& setFolder, const std::vector<st
     std::string& out = batch.text;
     out += "CD " + setShort + kCrLf;
     out += setShort.substr(0, 2) + kCrLf;
-    const bool packed = winapi::FileExists(setFolder + "\\kivorasfx.exe") && !winapi::FileExists(setFolder + "\\user.dat");
+    const bool packed =
+        winapi::FileExists(setFolder + "\\kivorasfx.exe") && !winapi::FileExists(setFolder + "\\user.dat");
     if (packed)
         out += GetShortPath(setFolder + "\\kivorasfx.exe") + kCrLf;
 

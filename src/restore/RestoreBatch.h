@@ -10,9 +10,9 @@
 namespace kivora {
 
 struct RestoreBatch {
-    std::string text;                  // CR LF lines, code-page bytes
-    int files = 0;                     // files it puts back
-    std::vector<std::string> leftOut;  // live paths it cannot put back, each with the reason
+    std::string text;                 // CR LF lines, code-page bytes
+    int files = 0;                    // files it puts back
+    std::vector<std::string> leftOut; // live paths it cannot put back, each with the reason
 };
 
 // The restore of `livePaths` (the set catalogue's entries, in list order)

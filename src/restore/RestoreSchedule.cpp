@@ -41,8 +41,8 @@ std::optional<std::string> ScheduleRestore(const std::string& setFolder, const s
 
     // The user's last line is ended before the new lines, so that they are
     // not glued onto it.
-    const std::string changed = *original + (endsWithLineEnd(*original) ? "" : "\r\n") + kMarkerLine + "\r\n" +
-                                restoreBatchShort + "\r\n";
+    const std::string changed =
+        *original + (endsWithLineEnd(*original) ? "" : "\r\n") + kMarkerLine + "\r\n" + restoreBatchShort + "\r\n";
     const std::uint32_t attributes = winapi::GetFileAttributesA(autoexec.c_str());
     if (attributes != winapi::INVALID_FILE_ATTRIBUTES && (attributes & winapi::FILE_ATTRIBUTE_READONLY))
         winapi::SetFileAttributesA(autoexec.c_str(), attributes & ~winapi::FILE_ATTRIBUTE_READONLY);

@@ -33,13 +33,14 @@ bool RestructCommand(QWidget* mainWindow)
         Dialogs().MessageBox(mainWindow, QStringLiteral("Not Support WindowsNT"), title, MB_OK);
         return false;
     }
-    if (Dialogs().MessageBox(mainWindow, lastRebuildStatus() + QStringLiteral("\r\n") + LanguageText(452), title, MB_OKCANCEL) !=
-        IDOK)
+    if (Dialogs().MessageBox(mainWindow, lastRebuildStatus() + QStringLiteral("\r\n") + LanguageText(452), title,
+                             MB_OKCANCEL) != IDOK)
         return false;
     if (!SetRegfix(mainWindow))
         return false; // nothing scheduled, so no restart to ask for
-    const QString answer = ShowAskBox(mainWindow, QStringLiteral("***     ") + LanguageText(453) + QStringLiteral("      ***"),
-                                      QStringLiteral("Reboot"), QStringLiteral("OK"), QStringLiteral("Cancel"));
+    const QString answer =
+        ShowAskBox(mainWindow, QStringLiteral("***     ") + LanguageText(453) + QStringLiteral("      ***"),
+                   QStringLiteral("Reboot"), QStringLiteral("OK"), QStringLiteral("Cancel"));
     if (answer != kAskFirstButton)
         return false;
     RebootWindows(2);

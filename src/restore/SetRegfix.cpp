@@ -62,7 +62,8 @@ QString noBootDirectoryText()
 bool SetRegfix(QWidget* owner)
 {
     if (IsWindowsNT()) {
-        ShowAskBox(owner, QStringLiteral("Not Support WindowsNT"), QStringLiteral("Kivora"), QStringLiteral("OK"), QString());
+        ShowAskBox(owner, QStringLiteral("Not Support WindowsNT"), QStringLiteral("Kivora"), QStringLiteral("OK"),
+                   QString());
         return false;
     }
     // Without a boot directory no file name can be formed: schedule nothing.

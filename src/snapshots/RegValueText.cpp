@@ -89,8 +89,9 @@ ValueRead ReadRegistryValue(winapi::HKEY root, const std::string& subKey, const 
             winapi::ERROR_SUCCESS)
             return {std::nullopt, ValueReadError::ValueMissing};
         RegValueData value{type, std::string(size, '\0')};
-        const winapi::LONG result = winapi::RegQueryValueExA(key.handle(), valueName.c_str(), nullptr, &type,
-                                                     reinterpret_cast<winapi::BYTE*>(value.bytes.data()), &size);
+        const winapi::LONG result =
+            winapi::RegQueryValueExA(key.handle(), valueName.c_str(), nullptr, &type,
+                                     reinterpret_cast<winapi::BYTE*>(value.bytes.data()), &size);
         if (result == winapi::ERROR_MORE_DATA)
             continue;
         if (result != winapi::ERROR_SUCCESS)

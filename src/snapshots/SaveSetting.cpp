@@ -95,10 +95,10 @@ void SaveSetting::buildControls()
 
     ACTframe = forms::Add<QGroupBox>(body, u"ACTframe", {2760, 0, 1935, 1035}, QStringLiteral("Action"));
     forms::AddRows<QCheckBox>(ACTframe, {
-        {od, "od", {90, 225, 1800, 255}, "Open Directory"},
-        {msbp, "msbp", {90, 480, 1800, 255}, "MessegeBeep"},
-        {sdialog, "sdialog", {90, 735, 1800, 255}, "Show Dialog"},
-    });
+                                            {od, "od", {90, 225, 1800, 255}, "Open Directory"},
+                                            {msbp, "msbp", {90, 480, 1800, 255}, "MessegeBeep"},
+                                            {sdialog, "sdialog", {90, 735, 1800, 255}, "Show Dialog"},
+                                        });
     od->setChecked(true);
     msbp->setChecked(true);
     sdialog->setChecked(false);
@@ -175,8 +175,7 @@ void SaveSetting::sdirctory_Click()
 void SaveSetting::Command1_Click()
 {
     if (SettingList->currentIndex() < 0) {
-        Dialogs().MessageBox(this, QStringLiteral("No function to save: open a function file first."), kCaption,
-                             MB_OK);
+        Dialogs().MessageBox(this, QStringLiteral("No function to save: open a function file first."), kCaption, MB_OK);
         return;
     }
     std::string folder = FromQt(sdirctory->text());

@@ -23,9 +23,9 @@ std::optional<std::string> readEntry(const std::string& section, const std::stri
     // Large enough for any line a profile file holds; a longer entry comes
     // back cut, and is refused as too long all the same.
     std::vector<char> buffer(32768);
-    const auto length = winapi::GetPrivateProfileStringA(section.c_str(), key.c_str(), kNoEntry, buffer.data(),
-                                                         static_cast<winapi::DWORD>(buffer.size()),
-                                                         CurrentIniFile().c_str());
+    const auto length =
+        winapi::GetPrivateProfileStringA(section.c_str(), key.c_str(), kNoEntry, buffer.data(),
+                                         static_cast<winapi::DWORD>(buffer.size()), CurrentIniFile().c_str());
     std::string value(buffer.data(), length);
     if (value == kNoEntry)
         return std::nullopt;
@@ -57,7 +57,8 @@ std::string replaceAll(std::string text, const std::string& from, const std::str
 
 // The entry with its placeholder replaced by the string data it names;
 // nullopt, with the reason in `why`, when it names no readable text value.
-std::optional<std::string> resolvePlaceholder(const std::string& entry, const std::string& placeholder, std::string& why)
+std::optional<std::string> resolvePlaceholder(const std::string& entry, const std::string& placeholder,
+                                              std::string& why)
 {
     const auto pieces = splitAtCommas(placeholder);
     if (pieces.size() < 3) {

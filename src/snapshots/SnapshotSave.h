@@ -27,7 +27,7 @@ struct SnapshotRequest {
 };
 
 struct SnapshotResult {
-    bool written = false;             // the snapshot file was (re)written
+    bool written = false;              // the snapshot file was (re)written
     std::vector<std::string> notSaved; // one line per entry left out, and why (code-page text)
     bool complete() const { return written && notSaved.empty(); }
 };

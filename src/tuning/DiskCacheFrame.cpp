@@ -28,8 +28,7 @@ std::string fieldText(const QLineEdit* field) { return FromQt(field->text()); }
 
 } // namespace
 
-DiskCacheFrame::DiskCacheFrame(QWidget* window)
-    : TuningFrame(window, 0, QStringLiteral("disk cache"))
+DiskCacheFrame::DiskCacheFrame(QWidget* window) : TuningFrame(window, 0, QStringLiteral("disk cache"))
 {
     dclabel[0] = forms::AddLabel(this, u"dclabel(0)", QStringLiteral("Max file cache( kbyte )  Need 4096 up"),
                                  {120, 300, 4200, 255});

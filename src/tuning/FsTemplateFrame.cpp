@@ -30,8 +30,7 @@ QString cacheValue(const std::string& name, const char* value)
 
 } // namespace
 
-FsTemplateFrame::FsTemplateFrame(QWidget* window)
-    : TuningFrame(window, 1, QStringLiteral("file system"))
+FsTemplateFrame::FsTemplateFrame(QWidget* window) : TuningFrame(window, 1, QStringLiteral("file system"))
 {
     fslabel[0] = forms::AddLabel(this, u"fslabel(0)", QStringLiteral("Temlate name"), {120, 330, 1560, 255});
     tpname = forms::Add<QComboBox>(this, u"tpname", {1740, 300, 2655, 315});
@@ -40,9 +39,9 @@ FsTemplateFrame::FsTemplateFrame(QWidget* window)
     fslabel[2] = forms::AddLabel(this, u"fslabel(2)", QStringLiteral("PathCache(entery)"), {120, 1170, 1560, 255});
     Pathcache = forms::Add<QLineEdit>(this, u"Pathcache", {1740, 1140, 1455, 315});
     forms::AddRows<QPushButton>(this, {
-        {Command3, "Command3", {1740, 1560, 1215, 375}, "New Entry"},
-        {fsok, "fsok", {3360, 1560, 1035, 375}, "OK"},
-    });
+                                          {Command3, "Command3", {1740, 1560, 1215, 375}, "New Entry"},
+                                          {fsok, "fsok", {3360, 1560, 1035, 375}, "OK"},
+                                      });
     connect(tpname, &QComboBox::activated, this, [this] { tpname_Click(); });
     connect(fsok, &QPushButton::clicked, this, [this] { Filesys(true); });
 }
@@ -101,7 +100,8 @@ void FsTemplateFrame::save()
     // A field is written only when it holds a number; an empty one is left alone.
     std::optional<std::int32_t> nameCache;
     std::optional<std::int32_t> pathCache;
-    for (auto [field, number, label] : {std::tuple{Namecache, &nameCache, fslabel[1]}, std::tuple{Pathcache, &pathCache, fslabel[2]}}) {
+    for (auto [field, number, label] :
+         {std::tuple{Namecache, &nameCache, fslabel[1]}, std::tuple{Pathcache, &pathCache, fslabel[2]}}) {
         if (field->text().trimmed().isEmpty())
             continue;
         *number = FieldNumber(field->text());

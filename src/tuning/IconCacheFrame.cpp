@@ -29,15 +29,15 @@ QString storedValue()
 
 } // namespace
 
-IconCacheFrame::IconCacheFrame(QWidget* window)
-    : TuningFrame(window, 3, QStringLiteral("Icon cache"))
+IconCacheFrame::IconCacheFrame(QWidget* window) : TuningFrame(window, 3, QStringLiteral("Icon cache"))
 {
     Label2 = forms::AddLabel(this, u"Label2", QStringLiteral("Max cached Icon"), {120, 330, 1935, 255});
-    newent[0] = forms::Add<QLineEdit>(this, forms::ArrayName(u"newent", 0), {2160, 300, 1455, 315}, QStringLiteral("Default"));
+    newent[0] =
+        forms::Add<QLineEdit>(this, forms::ArrayName(u"newent", 0), {2160, 300, 1455, 315}, QStringLiteral("Default"));
     forms::AddRows<QPushButton>(this, {
-        {Command4, "Command4", {2160, 1560, 1035, 375}, "OK"},
-        {Command5, "Command5", {3360, 1560, 1035, 375}, "Cancel"},
-    });
+                                          {Command4, "Command4", {2160, 1560, 1035, 375}, "OK"},
+                                          {Command5, "Command5", {3360, 1560, 1035, 375}, "Cancel"},
+                                      });
     connect(Command4, &QPushButton::clicked, this, [this] { Iconcache(true); });
     connect(Command5, &QPushButton::clicked, this, [this] { Iconcache(false); });
 }
@@ -53,8 +53,9 @@ void IconCacheFrame::Iconcache(bool save)
         return;
     const auto number = FieldNumber(text);
     if (!number) {
-        Dialogs().MessageBox(this, QStringLiteral("Max cached Icon must be a number from 0 to 2147483647.\nNothing was written."),
-                             window()->windowTitle(), MB_OK);
+        Dialogs().MessageBox(
+            this, QStringLiteral("Max cached Icon must be a number from 0 to 2147483647.\nNothing was written."),
+            window()->windowTitle(), MB_OK);
         return;
     }
     CreateRegistryKey(kRoot, kExplorerKey);

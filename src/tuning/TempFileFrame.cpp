@@ -38,7 +38,8 @@ TempFileFrame::TempFileFrame(QWidget* window, std::string backupRoot)
     tflabel = forms::AddLabel(this, u"tflabel", QStringLiteral("Label1"), {120, 300, 4200, 255});
     Temppath = forms::Add<QLineEdit>(this, u"Temppath", {120, 600, 4290, 315});
     Temppath->installEventFilter(this);
-    ctemp = forms::Add<QCheckBox>(this, u"ctemp", {120, 1050, 4200, 300}, QStringLiteral("delete Tempfile when boot up"));
+    ctemp =
+        forms::Add<QCheckBox>(this, u"ctemp", {120, 1050, 4200, 300}, QStringLiteral("delete Tempfile when boot up"));
     tfok = forms::Add<QPushButton>(this, u"tfok", {3360, 1560, 1035, 375}, QStringLiteral("OK"));
     connect(tfok, &QPushButton::clicked, this, &TempFileFrame::Tmpfile);
 }
@@ -53,7 +54,8 @@ void TempFileFrame::load()
 
 void TempFileFrame::Temppath_Click()
 {
-    const auto folder = Dialogs().BrowseForFolder(window(), QStringLiteral("Select BuckUp Directory"), BIF_RETURNONLYFSDIRS);
+    const auto folder =
+        Dialogs().BrowseForFolder(window(), QStringLiteral("Select BuckUp Directory"), BIF_RETURNONLYFSDIRS);
     if (folder)
         Temppath->setText(ToQt(*folder));
 }

@@ -28,8 +28,7 @@ constexpr const char* kOtherCaptions[5] = {"WallParper align", "Back Color", "Sa
 
 } // namespace
 
-tunix::tunix(QWidget* owner, const std::string& backupRoot, TunixLinks links)
-    : QDialog(owner), links_(std::move(links))
+tunix::tunix(QWidget* owner, const std::string& backupRoot, TunixLinks links) : QDialog(owner), links_(std::move(links))
 {
     setObjectName(QStringLiteral("tunix"));
     setWindowTitle(QStringLiteral("Custumize"));
@@ -55,9 +54,9 @@ tunix::tunix(QWidget* owner, const std::string& backupRoot, TunixLinks links)
 
     Label1 = forms::AddLabel(this, u"Label1", QString(), {120, 2700, 2535, 255});
     forms::AddRows<QPushButton>(this, {
-        {Command1, "Command1", {2760, 2640, 915, 375}, "About"},
-        {Command2, "Command2", {3780, 2640, 915, 375}, "CLOSE"},
-    });
+                                          {Command1, "Command1", {2760, 2640, 915, 375}, "About"},
+                                          {Command2, "Command2", {3780, 2640, 915, 375}, "CLOSE"},
+                                      });
     Command1->setEnabled(static_cast<bool>(links_.about));
     connect(Command1, &QPushButton::clicked, this, [this] {
         if (links_.about)
@@ -94,8 +93,8 @@ void tunix::buildOtherFrame()
     const std::function<void(QWidget*)>* tools[5] = {&links_.wallpaper, &links_.colours, &links_.snapshots,
                                                      &links_.netscape, &links_.outlookExpress};
     for (int i = 0; i < 5; ++i) {
-        OtherOP[i] = forms::Add<QPushButton>(Frame1[4], forms::ArrayName(u"OtherOP", i), {120, 270 + i * 345, 2895, 315},
-                                             QString::fromLatin1(kOtherCaptions[i]));
+        OtherOP[i] = forms::Add<QPushButton>(Frame1[4], forms::ArrayName(u"OtherOP", i),
+                                             {120, 270 + i * 345, 2895, 315}, QString::fromLatin1(kOtherCaptions[i]));
         if (!*tools[i]) {
             // The tool's window is not part of the program yet.
             OtherOP[i]->setEnabled(false);

@@ -147,15 +147,15 @@ TEST(IncludeDirection, IncludesAgainstTheArrowsAreFound)
         {"winsim/programs/MachineVolume.h", "#include <lha/volume.h>", false},
         {"platform/Texts.cpp", "#include <QString>", false},
         {"lha/pack.cpp", "#include \"lh_format.h\"", false},
-        {"dialogs/HMSGform.cpp", "#include \"core/Timing.h\"", true},          // upwards
-        {"backup/SetList.cpp", "#include \"core/kivoraMain.h\"", true},        // upwards
-        {"backup/msgform.cpp", "#include \"restore/regfix.h\"", true},         // sideways between windows
-        {"restore/EndRegfix.cpp", "#include \"backup/SetList.h\"", true},      // sideways between windows
+        {"dialogs/HMSGform.cpp", "#include \"core/Timing.h\"", true},            // upwards
+        {"backup/SetList.cpp", "#include \"core/kivoraMain.h\"", true},          // upwards
+        {"backup/msgform.cpp", "#include \"restore/regfix.h\"", true},           // sideways between windows
+        {"restore/EndRegfix.cpp", "#include \"backup/SetList.h\"", true},        // sideways between windows
         {"platform/AppInfo.cpp", "#include \"winsim/machine/Machine.h\"", true}, // past the surface
         {"core/InstanceLock.cpp", "#  include <winsim/fs/FileSystem.h>", true},
-        {"platform/LhaArchiver.cpp", "#include <lha/unlha.h>", true},         // the archiver is a call of the surface
+        {"platform/LhaArchiver.cpp", "#include <lha/unlha.h>", true}, // the archiver is a call of the surface
         {"winsim/include/winsim/api/Files.h", "#include \"winsim/fs/FileSystem.h\"", true},
-        {"winsim/fs/FileSystem.cpp", "#include \"platform/Texts.h\"", true},   // winsim knows nothing of the program
+        {"winsim/fs/FileSystem.cpp", "#include \"platform/Texts.h\"", true}, // winsim knows nothing of the program
         {"platform/Texts.cpp", "#include \"dialogs/HmsgModule.h\"", true},
         {"forms/FormKit.cpp", "#include \"dialogs/HmsgModule.h\"", true},
         {"dialogs/HMSGform.cpp", "#include \"forms/FormKit.h\"", false},

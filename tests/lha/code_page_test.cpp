@@ -25,13 +25,13 @@ using test::ScratchDir;
 constexpr int kJapanese = 932;
 constexpr int kWestern = 1252;
 
-const std::string kHyo = "\x95\x5C";                          // 表
-const std::string kSo = "\x83\x5C";                           // ソ
-const std::string kNo = "\x94\x5C";                           // 能
-const std::string kSofuto = "\x83\x5C\x83\x74\x83\x67";       // ソフト
+const std::string kHyo = "\x95\x5C";                             // 表
+const std::string kSo = "\x83\x5C";                              // ソ
+const std::string kNo = "\x94\x5C";                              // 能
+const std::string kSofuto = "\x83\x5C\x83\x74\x83\x67";          // ソフト
 const std::string kPointo = "\x83\x7C\x83\x43\x83\x93\x83\x67";  // ポイント
-const std::string kA = "\x83\x41";                            // ア
-const std::string kDi = "\x83\x61";                           // ヂ: ア with its second byte in lower case
+const std::string kA = "\x83\x41";                               // ア
+const std::string kDi = "\x83\x61";                              // ヂ: ア with its second byte in lower case
 
 const LocalTime kTime{2001, 2, 3, 4, 5, 6};
 
@@ -72,7 +72,7 @@ TEST(CodePagePaths, WildcardsAndCaseWorkOnWholeCharacters) {
         {kJapanese, "*" + kHyo, "x" + kHyo, true},
         {kJapanese, kA + "*", kDi + ".txt", false},  // a second byte is no letter to fold
         {kJapanese, kA + ".TXT", kA + ".txt", true},
-        {kWestern, "?.txt", kHyo + ".txt", false},   // two characters in a single-byte code page
+        {kWestern, "?.txt", kHyo + ".txt", false},  // two characters in a single-byte code page
     };
     for (const MatchCase& c : cases) {
         SCOPED_TRACE(c.pattern + " ~ " + c.text);
@@ -208,7 +208,8 @@ TEST_P(JapaneseEntry, IsPlacedOrRefusedAsItsCharactersSay) {
     if (c.lands.empty()) {
         ASSERT_EQ(report.problems.size(), 1u);
         EXPECT_NE(report.problems[0].find("refused"), std::string::npos) << report.problems[0];
-        EXPECT_EQ(hostTree(dir.path()), (std::vector<std::string>{"C", "C/Dest", "C/Dest/after.txt", "C/Dest/before.txt"}));
+        EXPECT_EQ(hostTree(dir.path()),
+                  (std::vector<std::string>{"C", "C/Dest", "C/Dest/after.txt", "C/Dest/before.txt"}));
     } else {
         EXPECT_TRUE(report.ok()) << report.problems[0];
         EXPECT_EQ(test::readHostFile(dir.file("C/Dest/" + c.lands)), test::registryText(200, 5));
@@ -217,18 +218,17 @@ TEST_P(JapaneseEntry, IsPlacedOrRefusedAsItsCharactersSay) {
 
 INSTANTIATE_TEST_SUITE_P(
     Names, JapaneseEntry,
-    ::testing::Values(
-        EntryCase{"name_ending_in_0x5c", 0, {kSofuto, kHyo}, kSofuto + "/" + kHyo},
-        EntryCase{"level1_folder_ending_in_0x5c", 1, {kSo, kNo + ".ini"}, kSo + "/" + kNo + ".ini"},
-        EntryCase{"level2_name_with_bar_second_byte", 2, {kPointo + ".txt"}, kPointo + ".txt"},
-        // Read as Shift-JIS, 83 5C 2E 2E is one folder named "ソ..", not a parent reference.
-        EntryCase{"dots_after_0x5c_second_byte", 0, {kSo + "..", "x.txt"}, kSo + "../x.txt"},
-        EntryCase{"parent_after_double_byte_folder", 2, {kSo, "..", "..", "x.txt"}, ""},
-        EntryCase{"real_backslashes_after_0x5c_second_byte", 2, {kHyo + "\\..\\..\\x.txt"}, ""},
-        EntryCase{"level0_real_backslashes", 0, {kSo + "\\..\\..\\x.txt"}, ""},
-        EntryCase{"level0_parent", 0, {"..", kHyo}, ""},
-        EntryCase{"lead_byte_cut_off", 2, {"a\x81", "x.txt"}, ""},
-        EntryCase{"lead_byte_before_a_dot", 2, {"\x81.", "x.txt"}, ""}),
+    ::testing::Values(EntryCase{"name_ending_in_0x5c", 0, {kSofuto, kHyo}, kSofuto + "/" + kHyo},
+                      EntryCase{"level1_folder_ending_in_0x5c", 1, {kSo, kNo + ".ini"}, kSo + "/" + kNo + ".ini"},
+                      EntryCase{"level2_name_with_bar_second_byte", 2, {kPointo + ".txt"}, kPointo + ".txt"},
+                      // Read as Shift-JIS, 83 5C 2E 2E is one folder named "ソ..", not a parent reference.
+                      EntryCase{"dots_after_0x5c_second_byte", 0, {kSo + "..", "x.txt"}, kSo + "../x.txt"},
+                      EntryCase{"parent_after_double_byte_folder", 2, {kSo, "..", "..", "x.txt"}, ""},
+                      EntryCase{"real_backslashes_after_0x5c_second_byte", 2, {kHyo + "\\..\\..\\x.txt"}, ""},
+                      EntryCase{"level0_real_backslashes", 0, {kSo + "\\..\\..\\x.txt"}, ""},
+                      EntryCase{"level0_parent", 0, {"..", kHyo}, ""},
+                      EntryCase{"lead_byte_cut_off", 2, {"a\x81", "x.txt"}, ""},
+                      EntryCase{"lead_byte_before_a_dot", 2, {"\x81.", "x.txt"}, ""}),
     [](const auto& info) { return std::string(info.param.why); });
 
 TEST(JapaneseEntry, FolderWithBarSecondByteIsNoLink) {

@@ -51,27 +51,27 @@ TEST_P(HostileName, IsRefusedAndTheRestIsStillExtracted) {
     EXPECT_NE(report.problems[0].find("refused"), std::string::npos) << report.problems[0];
     EXPECT_NE(report.problems[0].find(h.components.back()), std::string::npos) << "names the entry";
     EXPECT_EQ(report.filesWritten, 2);
-    EXPECT_EQ(filesUnder(dir.path()), (std::vector<std::string>{"C", "C/Dest", "C/Dest/after.txt", "C/Dest/before.txt"}));
+    EXPECT_EQ(filesUnder(dir.path()),
+              (std::vector<std::string>{"C", "C/Dest", "C/Dest/after.txt", "C/Dest/before.txt"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, HostileName,
-    ::testing::Values(Hostile{"parent", 2, {"..", "..", "escaped.txt"}},
-                      Hostile{"parent_inside", 1, {"sub", "..", "..", "escaped.txt"}},
-                      Hostile{"parent_level0", 0, {"..", "escaped.txt"}},
-                      Hostile{"backslash_parent_in_one_piece", 2, {"..\\..\\escaped.txt"}},
-                      Hostile{"absolute", 2, {"", "tmp", "escaped.txt"}},
-                      Hostile{"absolute_level0", 0, {"", "tmp", "escaped.txt"}},
-                      Hostile{"drive_letter", 2, {"D:", "escaped.txt"}},
-                      Hostile{"drive_relative", 1, {"D:escaped.txt"}},
-                      Hostile{"stream_name", 2, {"file.txt:stream"}},
-                      // Windows drops trailing dots and blanks: these are "..".
-                      Hostile{"three_dots", 2, {"...", "...", "...", "WINDOWS", "WIN.INI"}},
-                      Hostile{"dot_dot_blank", 1, {".. ", "escaped.txt"}},
-                      Hostile{"four_dots_level0", 0, {"....", "escaped.txt"}},
-                      Hostile{"dots_and_blanks_in_one_piece", 2, {"... \\.. .\\escaped.txt"}},
-                      Hostile{"blank_name", 1, {" ", "escaped.txt"}}),
-    [](const auto& info) { return std::string(info.param.why); });
+INSTANTIATE_TEST_SUITE_P(Names, HostileName,
+                         ::testing::Values(Hostile{"parent", 2, {"..", "..", "escaped.txt"}},
+                                           Hostile{"parent_inside", 1, {"sub", "..", "..", "escaped.txt"}},
+                                           Hostile{"parent_level0", 0, {"..", "escaped.txt"}},
+                                           Hostile{"backslash_parent_in_one_piece", 2, {"..\\..\\escaped.txt"}},
+                                           Hostile{"absolute", 2, {"", "tmp", "escaped.txt"}},
+                                           Hostile{"absolute_level0", 0, {"", "tmp", "escaped.txt"}},
+                                           Hostile{"drive_letter", 2, {"D:", "escaped.txt"}},
+                                           Hostile{"drive_relative", 1, {"D:escaped.txt"}},
+                                           Hostile{"stream_name", 2, {"file.txt:stream"}},
+                                           // Windows drops trailing dots and blanks: these are "..".
+                                           Hostile{"three_dots", 2, {"...", "...", "...", "WINDOWS", "WIN.INI"}},
+                                           Hostile{"dot_dot_blank", 1, {".. ", "escaped.txt"}},
+                                           Hostile{"four_dots_level0", 0, {"....", "escaped.txt"}},
+                                           Hostile{"dots_and_blanks_in_one_piece", 2, {"... \\.. .\\escaped.txt"}},
+                                           Hostile{"blank_name", 1, {" ", "escaped.txt"}}),
+                         [](const auto& info) { return std::string(info.param.why); });
 
 class DotFolder : public ::testing::TestWithParam<int> {};
 
@@ -121,9 +121,11 @@ TEST(Extract, CrcFailureLeavesNoFileUnderTheRealNameAndGoesOn) {
 
     ASSERT_EQ(report.problems.size(), 1u);
     EXPECT_NE(report.problems[0].find("damaged.reg"), std::string::npos) << report.problems[0];
-    EXPECT_EQ(test::readHostFile(dir.file("Dest/damaged.reg")), Bytes({'p','r','e','v','i','o','u','s',' ','c','o','n','t','e','n','t','s'}));
+    EXPECT_EQ(test::readHostFile(dir.file("Dest/damaged.reg")),
+              Bytes({'p', 'r', 'e', 'v', 'i', 'o', 'u', 's', ' ', 'c', 'o', 'n', 't', 'e', 'n', 't', 's'}));
     EXPECT_EQ(test::readHostFile(dir.file("Dest/good.reg")), test::registryText(30000, 9));
-    EXPECT_EQ(filesUnder(dir.file("Dest")), (std::vector<std::string>{"damaged.reg", "good.reg"})) << "no temporaries left";
+    EXPECT_EQ(filesUnder(dir.file("Dest")), (std::vector<std::string>{"damaged.reg", "good.reg"}))
+        << "no temporaries left";
 }
 
 TEST(Extract, TruncatedArchiveNeverLeavesWrongContentUnderARealName) {
@@ -133,15 +135,15 @@ TEST(Extract, TruncatedArchiveNeverLeavesWrongContentUnderARealName) {
     builder.addFile({"b.bin"}, test::noise(3000), attr::Archive, kTime);
     builder.addFile({"c.reg"}, test::registryText(20000, 2), attr::Archive, kTime);
     const Bytes image = builder.finish();
-    const std::map<std::string, Bytes> expected{
-        {"d/a.reg", test::registryText(20000, 1)}, {"b.bin", test::noise(3000)}, {"c.reg", test::registryText(20000, 2)}};
+    const std::map<std::string, Bytes> expected{{"d/a.reg", test::registryText(20000, 1)},
+                                                {"b.bin", test::noise(3000)},
+                                                {"c.reg", test::registryText(20000, 2)}};
 
     for (std::size_t cut = 1; cut < image.size(); cut += 97) {
         SCOPED_TRACE(cut);
         ScratchDir dir;
         HostVolume volume(dir.path());
-        const ExtractReport report =
-            extractImage(volume, std::span<const std::uint8_t>(image).first(cut), "Dest", {});
+        const ExtractReport report = extractImage(volume, std::span<const std::uint8_t>(image).first(cut), "Dest", {});
         EXPECT_FALSE(report.ok());
         for (const auto& [name, data] : expected) {
             if (test::hostFileExists(dir.file("Dest/" + name))) {

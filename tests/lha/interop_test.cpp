@@ -100,15 +100,15 @@ TEST_P(OtherToolsRead, OurSelfExtractingPrograms) {
     expectSampleFilesIn(dir.file("out"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tools, OtherToolsRead,
-    ::testing::Combine(::testing::Values(Reader{"lhasa", "lhasa xq %A"}, Reader{"7zz", "7zz x -y %A"},
-                                         Reader{"jlha", "jlha xq %A"}),
-                       ::testing::Values(Method::Lh5, Method::Lh6, Method::Lh7)),
-    [](const auto& info) {
-        return std::string(std::get<0>(info.param).tool) + "_" +
-               std::string(methodId(std::get<1>(info.param))).substr(1, 3);
-    });
+INSTANTIATE_TEST_SUITE_P(Tools, OtherToolsRead,
+                         ::testing::Combine(::testing::Values(Reader{"lhasa", "lhasa xq %A"},
+                                                              Reader{"7zz", "7zz x -y %A"},
+                                                              Reader{"jlha", "jlha xq %A"}),
+                                            ::testing::Values(Method::Lh5, Method::Lh6, Method::Lh7)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).tool) + "_" +
+                                    std::string(methodId(std::get<1>(info.param))).substr(1, 3);
+                         });
 
 // jlha switches: o5/o6/o7 pick the method, a leading 0/1/2 the header level.
 class WeReadJlha : public ::testing::TestWithParam<std::string> {};

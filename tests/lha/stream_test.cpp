@@ -99,7 +99,9 @@ TEST_P(StreamCodec, PiecesOfAnySizePackAsOneCallAndUnpackFromATrickle) {
     const Bytes whole = compress(GetParam(), input);
 
     Bytes pieces;
-    Compressor packer(GetParam(), [&](const std::uint8_t* data, std::size_t size) { pieces.insert(pieces.end(), data, data + size); });
+    Compressor packer(GetParam(), [&](const std::uint8_t* data, std::size_t size) {
+        pieces.insert(pieces.end(), data, data + size);
+    });
     TrickleInput source(input);
     std::uint8_t buffer[300001];
     while (const std::size_t got = source.read(buffer, sizeof buffer)) packer.write(buffer, got);
@@ -108,7 +110,8 @@ TEST_P(StreamCodec, PiecesOfAnySizePackAsOneCallAndUnpackFromATrickle) {
 
     Bytes unpacked;
     TrickleInput packed(whole);
-    decompress(GetParam(), packed, input.size(), [&](const std::uint8_t* data, std::size_t size) { unpacked.insert(unpacked.end(), data, data + size); });
+    decompress(GetParam(), packed, input.size(),
+               [&](const std::uint8_t* data, std::size_t size) { unpacked.insert(unpacked.end(), data, data + size); });
     EXPECT_EQ(unpacked, input);
 }
 
@@ -162,7 +165,8 @@ TEST_P(WriterOutput, ASourceThatFailsHalfwayLeavesNoTraceOfItsEntry) {
         MemoryOutput out(rewritable);
         ArchiveWriter writer(out, Method::Lh5, GetParam());
         writer.addFile({"BEFORE.REG"}, opener(text), attr::Archive, kTime);
-        EXPECT_THROW(writer.addFile({"BAD.DAT"}, [] { return std::make_unique<FailingInput>(700000); }, attr::Archive, kTime),
+        EXPECT_THROW(writer.addFile(
+                         {"BAD.DAT"}, [] { return std::make_unique<FailingInput>(700000); }, attr::Archive, kTime),
                      IoError);
         writer.addFile({"AFTER.REG"}, opener(text), attr::Archive, kTime);
         writer.finish();
@@ -197,7 +201,8 @@ TEST(ArchiveReader, FindsTheArchiveBehindALongStubAndCopiesItFromThereOn) {
     TrickleInput input(program);
     ArchiveReader reader(input);
     Bytes copied;
-    reader.copyArchiveTo([&](const std::uint8_t* data, std::size_t size) { copied.insert(copied.end(), data, data + size); });
+    reader.copyArchiveTo(
+        [&](const std::uint8_t* data, std::size_t size) { copied.insert(copied.end(), data, data + size); });
     std::size_t i = 0;
     while (const auto entry = reader.next()) {
         ASSERT_LT(i, samples.size());
@@ -206,7 +211,8 @@ TEST(ArchiveReader, FindsTheArchiveBehindALongStubAndCopiesItFromThereOn) {
         }
         if (i % 2 == 0) {
             Bytes data;
-            reader.unpack([&](const std::uint8_t* bytes, std::size_t size) { data.insert(data.end(), bytes, bytes + size); });
+            reader.unpack(
+                [&](const std::uint8_t* bytes, std::size_t size) { data.insert(data.end(), bytes, bytes + size); });
             EXPECT_EQ(data, samples[i].data);
         }
         ++i;
@@ -298,7 +304,8 @@ TEST(SelfExtracting, ADamagedArchiveMakesNoProgram) {
     const Bytes image = builder.finish();
     test::writeHostFile(dir.file("C/SET/Kivorasfx.lzh"), Bytes(image.begin(), image.end() - 50));
     std::string output;
-    EXPECT_EQ(Unlha(volume, R"(s -r2 -x1 -a2 -gu1 -jyo "C:\SET\Kivorasfx" "C:\SET\")", output), exitcode::ArchiveDamaged);
+    EXPECT_EQ(Unlha(volume, R"(s -r2 -x1 -a2 -gu1 -jyo "C:\SET\Kivorasfx" "C:\SET\")", output),
+              exitcode::ArchiveDamaged);
     EXPECT_NE(output.find("truncated"), std::string::npos) << output;
     std::vector<std::string> left;
     for (const auto& e : std::filesystem::directory_iterator(dir.file("C/SET"))) left.push_back(e.path().filename());

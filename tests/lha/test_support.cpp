@@ -25,8 +25,8 @@ ScratchDir::~ScratchDir() {
 
 Bytes registryText(std::size_t size, unsigned seed) {
     std::mt19937 rng(seed);
-    static const char* keys[] = {"Software", "Microsoft", "Windows", "CurrentVersion", "Explorer", "Run",
-                                 "Uninstall", "Policies", "Classes", "CLSID", "Control Panel", "Fonts"};
+    static const char* keys[] = {"Software",  "Microsoft", "Windows", "CurrentVersion", "Explorer",      "Run",
+                                 "Uninstall", "Policies",  "Classes", "CLSID",          "Control Panel", "Fonts"};
     std::string text = "REGEDIT4\r\n\r\n";
     while (text.size() < size) {
         text += "[HKEY_LOCAL_MACHINE";

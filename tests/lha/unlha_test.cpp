@@ -136,14 +136,14 @@ TEST_P(ExitCodes, ReportTheKindOfFailure) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, ExitCodes,
-    ::testing::Values(ExitCase{"empty", "", exitcode::BadCommandLine, "empty"},
-                      ExitCase{"unknown_command", R"(z "C:\a.lzh")", exitcode::BadCommandLine, "unknown command"},
-                      ExitCase{"no_archive", "e -x1", exitcode::BadCommandLine, "no archive"},
-                      ExitCase{"missing_archive", R"(e "C:\none.lzh" "C:\T\")", exitcode::IoFailure, "none.lzh"},
-                      ExitCase{"not_an_archive", R"(e "C:\notes.lzh" "C:\T\")", exitcode::ArchiveDamaged, "no LHA header"},
-                      ExitCase{"missing_source", R"(a "C:\n.lzh" "C:\NOWHERE\")", exitcode::SomeEntriesFailed, "not found"},
-                      ExitCase{"unknown_switch_is_a_warning", R"(a -k9 "C:\n.lzh" "C:\SRC\")", exitcode::Ok,
-                               "unknown switch -k9"}),
+    ::testing::Values(
+        ExitCase{"empty", "", exitcode::BadCommandLine, "empty"},
+        ExitCase{"unknown_command", R"(z "C:\a.lzh")", exitcode::BadCommandLine, "unknown command"},
+        ExitCase{"no_archive", "e -x1", exitcode::BadCommandLine, "no archive"},
+        ExitCase{"missing_archive", R"(e "C:\none.lzh" "C:\T\")", exitcode::IoFailure, "none.lzh"},
+        ExitCase{"not_an_archive", R"(e "C:\notes.lzh" "C:\T\")", exitcode::ArchiveDamaged, "no LHA header"},
+        ExitCase{"missing_source", R"(a "C:\n.lzh" "C:\NOWHERE\")", exitcode::SomeEntriesFailed, "not found"},
+        ExitCase{"unknown_switch_is_a_warning", R"(a -k9 "C:\n.lzh" "C:\SRC\")", exitcode::Ok, "unknown switch -k9"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CommandLine, SplitsLikeTheProgramWritesIt) {

@@ -135,8 +135,7 @@ const Expectation kExpectations[] = {
     {"label with Tag cm", [](auto& w) { return w.lblCm->text(); }, u"designed"_s, u"designed"_s},
     {"label with Tag 0", [](auto& w) { return w.lblZero->text(); }, u"BackUp Files"_s, u"ファイル選択"_s},
     {"label Tag rounded", [](auto& w) { return w.lblRounded->text(); }, u"BackUp"_s, u"バックアップ"_s},
-    {"label Tag must be a whole number", [](auto& w) { return w.lblLeading->text(); }, u"designed"_s,
-     u"designed"_s},
+    {"label Tag must be a whole number", [](auto& w) { return w.lblLeading->text(); }, u"designed"_s, u"designed"_s},
     {"label not trimmed", [](auto& w) { return w.lblUntrimmed->text(); }, u"Restruct is being "_s,
      u"に再構築しています。"_s},
     {"button", [](auto& w) { return w.cmndBK->text(); }, u"BackUp"_s, u"バックアップ"_s},
@@ -145,15 +144,13 @@ const Expectation kExpectations[] = {
      u"に再構築しています。"_s},
     {"button tip trimmed", [](auto& w) { return w.cmndTrimmed->toolTip(); }, u"Restruct is being"_s,
      u"に再構築しています。"_s},
-    {"button Tag by its leading number", [](auto& w) { return w.cmndLeading->text(); }, u"BackUp"_s,
-     u"バックアップ"_s},
+    {"button Tag by its leading number", [](auto& w) { return w.cmndLeading->text(); }, u"BackUp"_s, u"バックアップ"_s},
     {"button tip by its leading number", [](auto& w) { return w.cmndLeading->toolTip(); }, u"Netscape backup"_s,
      u"Netscape backup"_s}, // no text 11001: the English tip stays
     {"number beyond 16 bits", [](auto& w) { return w.cmndTooLarge->text(); }, u"designed"_s, u"designed"_s},
-    {"sum beyond 16 bits", [](auto& w) { return w.cmndTooLarge->toolTip(); }, u"designed tip"_s,
-     u"designed tip"_s},
-    {"button declared a Label is not trimmed", [](auto& w) { return w.cmndAsLabel->text(); },
-     u"Restruct is being "_s, u"に再構築しています。"_s},
+    {"sum beyond 16 bits", [](auto& w) { return w.cmndTooLarge->toolTip(); }, u"designed tip"_s, u"designed tip"_s},
+    {"button declared a Label is not trimmed", [](auto& w) { return w.cmndAsLabel->text(); }, u"Restruct is being "_s,
+     u"に再構築しています。"_s},
     {"button on a tab page", [](auto& w) { return w.cmndEnd->text(); }, u"END"_s, u"終了"_s},
     {"10001 has no Japanese twin", [](auto& w) { return w.optNetscape->text(); }, u"Netscape backup"_s,
      u"Netscape backup"_s},
@@ -185,12 +182,9 @@ const Expectation kExpectations[] = {
     {"menu item without number", [](auto& w) { return w.unnumberedItem->text(); }, u"designed"_s, u"designed"_s},
     {"language item names the other language", [](auto& w) { return w.languageItem->text(); }, u"日本語"_s,
      u"English"_s},
-    {"menu numbered on its action", [](auto& w) { return w.startupMenu->title(); }, u"StartUp"_s,
-     u"ｽﾀｰﾄｱｯﾌﾟ"_s},
-    {"&& kept as it stands", [](auto& w) { return w.closeItem->text(); }, u"AutoRun && Close"_s,
-     u"ｵｰﾄﾗﾝ&&ｸﾛｰｽﾞ"_s},
-    {"owned dialog is another window", [](auto& w) { return w.dialogButton->text(); }, u"designed"_s,
-     u"designed"_s},
+    {"menu numbered on its action", [](auto& w) { return w.startupMenu->title(); }, u"StartUp"_s, u"ｽﾀｰﾄｱｯﾌﾟ"_s},
+    {"&& kept as it stands", [](auto& w) { return w.closeItem->text(); }, u"AutoRun && Close"_s, u"ｵｰﾄﾗﾝ&&ｸﾛｰｽﾞ"_s},
+    {"owned dialog is another window", [](auto& w) { return w.dialogButton->text(); }, u"designed"_s, u"designed"_s},
 };
 
 void expectLanguage(const LanguageWindow& window, bool japanese, const char* pass)
@@ -218,8 +212,8 @@ TEST(ApplyLanguage, WindowCaptionFromItsTag)
         QString title;
     };
     const Case cases[] = {
-        {"9999", 0, u"OK"_s},       {"9999", 1000, u"OK"_s},   {"470", 1000, u"最終バックアップ"_s},
-        {"cm", 0, u"designed"_s},   {"", 0, u"designed"_s},    {"500", 0, u"designed"_s},
+        {"9999", 0, u"OK"_s},         {"9999", 1000, u"OK"_s}, {"470", 1000, u"最終バックアップ"_s},
+        {"cm", 0, u"designed"_s},     {"", 0, u"designed"_s},  {"500", 0, u"designed"_s},
         {"470abc", 0, u"designed"_s},
     };
     for (const Case& c : cases) {

@@ -44,8 +44,8 @@ TEST_F(LhaArchiverTest, SelfExtractingSetGivesTheFilesBackByteForByte)
     EXPECT_EQ(task->kind, "sfx");
     EXPECT_EQ(files().readFile("C:\\SET\\USER.DAT"), user);
     EXPECT_EQ(files().readFile("C:\\SET\\RESTOR.BAT"), bat);
-    EXPECT_EQ(files().attributes("C:\\SET\\USER.DAT"), winsim::kReadOnly | winsim::kHidden | winsim::kSystem |
-                                                             winsim::kArchive);
+    EXPECT_EQ(files().attributes("C:\\SET\\USER.DAT"),
+              winsim::kReadOnly | winsim::kHidden | winsim::kSystem | winsim::kArchive);
 }
 
 TEST_F(LhaArchiverTest, JapaneseNamesWhoseSecondByteIsABackslashSurvive)

@@ -43,12 +43,13 @@ TEST_F(OPshellTest, DeleteCases)
         std::vector<std::pair<const char*, bool>> exists;
     };
     const Case cases[] = {
-        {"a folder goes with everything below it", "C:\\SET",
-         {{"C:\\SET", false}, {"C:\\SET\\SUB\\C.TXT", false}}},
-        {"folder\\*.* empties the folder and keeps it", "C:\\SET\\*.*",
+        {"a folder goes with everything below it", "C:\\SET", {{"C:\\SET", false}, {"C:\\SET\\SUB\\C.TXT", false}}},
+        {"folder\\*.* empties the folder and keeps it",
+         "C:\\SET\\*.*",
          {{"C:\\SET", true}, {"C:\\SET\\A.TXT", false}, {"C:\\SET\\SUB", false}}},
         {"one file", "C:\\SET\\A.TXT", {{"C:\\SET\\A.TXT", false}, {"C:\\SET\\B.DAT", true}}},
-        {"a path that does not exist changes nothing", "C:\\NOSUCH",
+        {"a path that does not exist changes nothing",
+         "C:\\NOSUCH",
          {{"C:\\SET\\A.TXT", true}, {"C:\\SET\\SUB\\C.TXT", true}}},
     };
     for (const Case& c : cases) {

@@ -24,10 +24,14 @@ TEST_F(ProfileAccessTest, ReadIniResults)
     ASSERT_TRUE(winapi::WriteTextFile(kTestIni, "[Main]\r\n"
                                                 "empty=\r\n"
                                                 "value=abc\r\n"
-                                                "long=" + std::string(300, 'x') + "\r\n"
-                                                "exact=" + std::string(255, 'z') + "\r\n"
-                                                "[Other]\r\n"
-                                                "value=other\r\n"));
+                                                "long=" +
+                                                    std::string(300, 'x') +
+                                                    "\r\n"
+                                                    "exact=" +
+                                                    std::string(255, 'z') +
+                                                    "\r\n"
+                                                    "[Other]\r\n"
+                                                    "value=other\r\n"));
     struct Case {
         const char* section;
         const char* key;
@@ -37,7 +41,7 @@ TEST_F(ProfileAccessTest, ReadIniResults)
         {"Main", "value", "abc"},
         {"MAIN", "VALUE", "abc"}, // names without regard to case
         {"Other", "value", "other"},
-        {"Main", "empty", ""},    // present but empty is not "no ent"
+        {"Main", "empty", ""}, // present but empty is not "no ent"
         {"Main", "absent", "no ent"},
         {"Absent", "value", "no ent"},
         {"Main", "long", std::string(255, 'x')}, // the read buffer holds 255 bytes and the NUL
@@ -54,7 +58,7 @@ TEST_F(ProfileAccessTest, WriteIniCreatesFileSectionAndKey)
 {
     WriteIni("Main", "first", "1");
     WriteIni("Second", "k", "v");
-    WriteIni("main", "added", "2"); // joins [Main] at its end
+    WriteIni("main", "added", "2");   // joins [Main] at its end
     WriteIni("Main", "FIRST", "one"); // replaced where it stands
     EXPECT_EQ(winapi::ReadTextFile(kTestIni).value_or("missing"), "[Main]\r\n"
                                                                   "first=one\r\n"

@@ -60,9 +60,6 @@ inline bool keyExists(winapi::HKEY root, const std::string& subKey)
     return true;
 }
 
-inline Bytes bytesOf(const std::string& text)
-{
-    return Bytes(text.begin(), text.end());
-}
+inline Bytes bytesOf(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
 } // namespace kivora::testing

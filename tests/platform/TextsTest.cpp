@@ -104,11 +104,25 @@ TEST(TextNumbers, WholeNumbers)
         std::optional<int> number;
     };
     const Case cases[] = {
-        {"205", 205},       {" 205 ", 205},    {"+7", 7},           {"-1", -1},
-        {"2.5", 2},         {"3.5", 4},        {"205.4", 205},      {"1e2", 100},
-        {"&H10", 16},       {"32767", 32767},  {"-32768", -32768},  {"32768", std::nullopt},
-        {"cm", std::nullopt}, {"CM.htm", std::nullopt}, {"", std::nullopt}, {"205abc", std::nullopt},
-        {"2 05", std::nullopt}, {".", std::nullopt}, {"-", std::nullopt},
+        {"205", 205},
+        {" 205 ", 205},
+        {"+7", 7},
+        {"-1", -1},
+        {"2.5", 2},
+        {"3.5", 4},
+        {"205.4", 205},
+        {"1e2", 100},
+        {"&H10", 16},
+        {"32767", 32767},
+        {"-32768", -32768},
+        {"32768", std::nullopt},
+        {"cm", std::nullopt},
+        {"CM.htm", std::nullopt},
+        {"", std::nullopt},
+        {"205abc", std::nullopt},
+        {"2 05", std::nullopt},
+        {".", std::nullopt},
+        {"-", std::nullopt},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ReadWholeNumber(QString::fromUtf8(c.text)), c.number) << c.text;
@@ -121,9 +135,8 @@ TEST(TextNumbers, ValNumbers)
         double number;
     };
     const Case cases[] = {
-        {"205", 205}, {"205abc", 205}, {" 2 05", 205}, {"\t10\n001", 10001}, {"2.5x", 2.5},
-        {"-5", -5},   {"cm", 0},       {"CM.htm", 0},  {"", 0},              {"&HFF", 255},
-        {"1e3x", 1000}, {"12e", 12},
+        {"205", 205}, {"205abc", 205}, {" 2 05", 205}, {"\t10\n001", 10001}, {"2.5x", 2.5},  {"-5", -5},
+        {"cm", 0},    {"CM.htm", 0},   {"", 0},        {"&HFF", 255},        {"1e3x", 1000}, {"12e", 12},
     };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(ValNumber(QString::fromUtf8(c.text)), c.number) << c.text;

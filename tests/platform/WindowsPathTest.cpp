@@ -44,10 +44,8 @@ TEST(WindowsPath, DotsResolved)
 {
     winsim::testing::TestMachine machine("win98", "ja");
     const std::pair<std::string, std::string> cases[] = {
-        {"C:\\WINDOWS\\..", "C:\\"},
-        {"C:\\A\\.\\B\\..\\C\\", "C:\\A\\C"},
-        {"C:\\..\\..\\A", "C:\\A"},
-        {"C:\\" + kHyo + "\\..\\" + kHyo, "C:\\" + kHyo},
+        {"C:\\WINDOWS\\..", "C:\\"},    {"C:\\A\\.\\B\\..\\C\\", "C:\\A\\C"},
+        {"C:\\..\\..\\A", "C:\\A"},     {"C:\\" + kHyo + "\\..\\" + kHyo, "C:\\" + kHyo},
         {"WINDOWS\\..", "WINDOWS\\.."},
     };
     for (const auto& [path, resolved] : cases)
@@ -62,7 +60,7 @@ TEST(WindowsPath, RootsAndAbsolutePaths)
         bool root;
     };
     const Case cases[] = {
-        {"C:\\", true, true},  {"c:", false, true},       {"C:\\TEMP", true, false},
+        {"C:\\", true, true},   {"c:", false, true},      {"C:\\TEMP", true, false},
         {"TEMP", false, false}, {"\\TEMP", false, false}, {"1:\\", false, false},
     };
     for (const Case& c : cases) {

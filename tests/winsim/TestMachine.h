@@ -21,7 +21,8 @@ public:
         // die before it ends them, they end by themselves after a while.
         ::setenv("WINSIM_TASK_LIFETIME", "600", 0);
         std::random_device rd;
-        folder_ = std::filesystem::temp_directory_path() / ("winsim-test-" + std::to_string(rd()) + std::to_string(rd()));
+        folder_ =
+            std::filesystem::temp_directory_path() / ("winsim-test-" + std::to_string(rd()) + std::to_string(rd()));
         std::string error;
         if (!MachineBuilder::create(folder_, os, language, &error))
             throw std::runtime_error("cannot create test machine: " + error);

@@ -34,7 +34,8 @@ std::vector<FindData> FindFiles(const std::string& pattern, DWORD attributeMask)
     winsim::WinError error = ERROR_SUCCESS;
     std::vector<FindData> found;
     for (winsim::FindData& entry : files()->find(pattern, attributeMask, &error))
-        found.push_back({std::move(entry.name), std::move(entry.shortName), entry.attributes, entry.size, entry.writeTime});
+        found.push_back(
+            {std::move(entry.name), std::move(entry.shortName), entry.attributes, entry.size, entry.writeTime});
     lastError = static_cast<DWORD>(error);
     return found;
 }
@@ -129,8 +130,9 @@ std::optional<DWORD> FsoGetAttributes(const std::string& path)
 bool FsoSetAttributes(const std::string& path, DWORD attributes)
 {
     // The object writes only the changeable bits; folder and volume bits are ignored.
-    return files() && result(files()->setAttributes(path, attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
-                                                                          FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE)));
+    return files() &&
+           result(files()->setAttributes(path, attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
+                                                             FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE)));
 }
 
 bool FsoDeleteFolder(const std::string& folderSpec, bool force)

@@ -13,10 +13,7 @@
 namespace winapi {
 namespace {
 
-HWND toHandle(winsim::WindowHandle handle)
-{
-    return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(handle));
-}
+HWND toHandle(winsim::WindowHandle handle) { return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(handle)); }
 
 winsim::WindowHandle fromHandle(HWND window)
 {
@@ -51,17 +48,11 @@ BOOL StartProcessA(LPCSTR commandLine, INT show, DWORD* processId)
     winsim::StartFailure failure = winsim::StartFailure::None;
     auto task = winsim::startCommandLine(*machine, commandLine, show, &failure);
     switch (failure) {
-    case winsim::StartFailure::None:
-        *processId = static_cast<DWORD>(task->id);
-        return 1;
-    case winsim::StartFailure::NoCommand:
-        return fail(ERROR_INVALID_PARAMETER);
-    case winsim::StartFailure::NoSuchProgram:
-        return fail(ERROR_FILE_NOT_FOUND);
-    case winsim::StartFailure::NotAProgram:
-        return fail(ERROR_BAD_FORMAT);
-    case winsim::StartFailure::CannotStart:
-        break;
+    case winsim::StartFailure::None: *processId = static_cast<DWORD>(task->id); return 1;
+    case winsim::StartFailure::NoCommand: return fail(ERROR_INVALID_PARAMETER);
+    case winsim::StartFailure::NoSuchProgram: return fail(ERROR_FILE_NOT_FOUND);
+    case winsim::StartFailure::NotAProgram: return fail(ERROR_BAD_FORMAT);
+    case winsim::StartFailure::CannotStart: break;
     }
     return fail(ERROR_NOT_ENOUGH_MEMORY);
 }
@@ -82,7 +73,7 @@ DWORD WaitForProcess(DWORD processId, DWORD milliseconds)
     if (!machine)
         return WAIT_OBJECT_0;
     return winsim::waitForTask(*machine, processId, std::chrono::milliseconds(milliseconds)) ? WAIT_OBJECT_0
-                                                                                              : WAIT_TIMEOUT;
+                                                                                             : WAIT_TIMEOUT;
 }
 
 std::vector<HWND> EnumTopLevelWindows()

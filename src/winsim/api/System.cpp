@@ -199,11 +199,12 @@ BOOL OpenProcessToken(HANDLE, DWORD access, HANDLE* token)
         SetLastError(ERROR_CALL_NOT_IMPLEMENTED); // as on Windows 95/98
         return 0;
     }
-    machine()->record("restart.log", "OpenProcessToken access=0x" + [&] {
-        char b[16];
-        std::snprintf(b, sizeof b, "%X", access);
-        return std::string(b);
-    }());
+    machine()->record(
+        "restart.log", "OpenProcessToken access=0x" + [&] {
+            char b[16];
+            std::snprintf(b, sizeof b, "%X", access);
+            return std::string(b);
+        }());
     *token = &tokenTag;
     return 1;
 }
@@ -234,12 +235,13 @@ BOOL AdjustTokenPrivileges(HANDLE token, BOOL disableAll, TOKEN_PRIVILEGES* newS
         SetLastError(machine() && machine()->isWindowsNT() ? ERROR_INVALID_HANDLE : ERROR_CALL_NOT_IMPLEMENTED);
         return 0;
     }
-    bool enabled = !disableAll && newState->PrivilegeCount == 1 && newState->Privileges[0].Luid.LowPart == kShutdownPrivilegeLuid &&
+    bool enabled = !disableAll && newState->PrivilegeCount == 1 &&
+                   newState->Privileges[0].Luid.LowPart == kShutdownPrivilegeLuid &&
                    (newState->Privileges[0].Attributes & SE_PRIVILEGE_ENABLED);
     if (enabled)
         shutdownPrivilegeEnabledOn = machine();
-    machine()->record("restart.log", std::string("AdjustTokenPrivileges SeShutdownPrivilege ") +
-                                         (enabled ? "enabled" : "unchanged"));
+    machine()->record("restart.log",
+                      std::string("AdjustTokenPrivileges SeShutdownPrivilege ") + (enabled ? "enabled" : "unchanged"));
     return 1;
 }
 
@@ -260,7 +262,9 @@ BOOL ExitWindowsEx(UINT flags, DWORD)
         machine()->record("restart.log", "ExitWindowsEx refused: shutdown privilege not held");
         return 0;
     }
-    const char* what = (flags & EWX_REBOOT) ? "restart" : (flags & (EWX_SHUTDOWN | EWX_POWEROFF)) ? "shutdown" : "logoff";
+    const char* what = (flags & EWX_REBOOT)                      ? "restart"
+                       : (flags & (EWX_SHUTDOWN | EWX_POWEROFF)) ? "shutdown"
+                                                                 : "logoff";
     machine()->record("restart.log", std::string("ExitWindowsEx ") + what + " flags=" + std::to_string(flags));
     return 1;
 }

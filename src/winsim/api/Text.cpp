@@ -48,12 +48,13 @@ int MultiByteToWideChar(UINT codePage, DWORD, LPCSTR multiByte, int cbMultiByte,
         return fail(ERROR_INVALID_PARAMETER);
     // -1: the text and its NUL, which converts to a NUL of its own.
     const std::size_t length = cbMultiByte == -1 ? std::strlen(multiByte) + 1 : static_cast<std::size_t>(cbMultiByte);
-    const std::u16string wide = winsim::text::utf8ToUtf16(winsim::text::toUtf8(std::string_view(multiByte, length), cp));
+    const std::u16string wide =
+        winsim::text::utf8ToUtf16(winsim::text::toUtf8(std::string_view(multiByte, length), cp));
     return copyOut(wide, wideChar, cchWideChar);
 }
 
-int WideCharToMultiByte(UINT codePage, DWORD, const WCHAR* wideChar, int cchWideChar, LPSTR multiByte,
-                        int cbMultiByte, LPCSTR defaultChar, BOOL* usedDefaultChar)
+int WideCharToMultiByte(UINT codePage, DWORD, const WCHAR* wideChar, int cchWideChar, LPSTR multiByte, int cbMultiByte,
+                        LPCSTR defaultChar, BOOL* usedDefaultChar)
 {
     const int cp = machineCodePage(codePage);
     if (!cp || !wideChar || cchWideChar == 0 || cchWideChar < -1 || cbMultiByte < 0 || defaultChar)
@@ -67,8 +68,8 @@ int WideCharToMultiByte(UINT codePage, DWORD, const WCHAR* wideChar, int cchWide
         length = static_cast<std::size_t>(cchWideChar);
     }
     std::size_t replaced = 0;
-    const std::string bytes =
-        winsim::text::fromUtf8(winsim::text::utf16ToUtf8(std::u16string_view(wideChar, length), &replaced), cp, &replaced);
+    const std::string bytes = winsim::text::fromUtf8(
+        winsim::text::utf16ToUtf8(std::u16string_view(wideChar, length), &replaced), cp, &replaced);
     if (usedDefaultChar)
         *usedDefaultChar = replaced > 0 ? 1 : 0;
     return copyOut(bytes, multiByte, cbMultiByte);

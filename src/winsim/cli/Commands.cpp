@@ -19,21 +19,20 @@
 namespace winsim::cli {
 namespace {
 
-const char* kUsage =
-    "usage: winsim create DIR [--os win98|win95|nt4] [--lang ja|en] [--active-desktop]\n"
-    "       winsim [--machine DIR] path WINPATH\n"
-    "       winsim [--machine DIR] dir WINPATTERN\n"
-    "       winsim [--machine DIR] attrib WINPATH [+r|-r|+h|-h|+s|-s|+a|-a ...]\n"
-    "       winsim [--machine DIR] reg get|set|delete|export|import ...\n"
-    "       winsim [--machine DIR] ini get|set ...\n"
-    "       winsim [--machine DIR] run COMMANDLINE\n"
-    "       winsim [--machine DIR] open WINPATH\n"
-    "       winsim [--machine DIR] activate TITLE | --task ID\n"
-    "       winsim [--machine DIR] keys KEYS\n"
-    "       winsim [--machine DIR] end ID | --all\n"
-    "       winsim [--machine DIR] boot\n"
-    "       winsim [--machine DIR] link WINPATH HOSTPROGRAM\n"
-    "       winsim [--machine DIR] status\n";
+const char* kUsage = "usage: winsim create DIR [--os win98|win95|nt4] [--lang ja|en] [--active-desktop]\n"
+                     "       winsim [--machine DIR] path WINPATH\n"
+                     "       winsim [--machine DIR] dir WINPATTERN\n"
+                     "       winsim [--machine DIR] attrib WINPATH [+r|-r|+h|-h|+s|-s|+a|-a ...]\n"
+                     "       winsim [--machine DIR] reg get|set|delete|export|import ...\n"
+                     "       winsim [--machine DIR] ini get|set ...\n"
+                     "       winsim [--machine DIR] run COMMANDLINE\n"
+                     "       winsim [--machine DIR] open WINPATH\n"
+                     "       winsim [--machine DIR] activate TITLE | --task ID\n"
+                     "       winsim [--machine DIR] keys KEYS\n"
+                     "       winsim [--machine DIR] end ID | --all\n"
+                     "       winsim [--machine DIR] boot\n"
+                     "       winsim [--machine DIR] link WINPATH HOSTPROGRAM\n"
+                     "       winsim [--machine DIR] status\n";
 
 int create(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
@@ -72,18 +71,10 @@ using MachineCommand = std::function<int(Machine&, const std::vector<std::string
 const std::map<std::string, MachineCommand>& machineCommands()
 {
     static const std::map<std::string, MachineCommand> commands = {
-        {"path", runPathCommand},
-        {"dir", runDirCommand},
-        {"attrib", runAttribCommand},
-        {"status", runStatusCommand},
-        {"reg", runRegCommand},
-        {"ini", runIniCommand},
-        {"run", runRunCommand},
-        {"open", runOpenCommand},
-        {"activate", runActivateCommand},
-        {"keys", runKeysCommand},
-        {"end", runEndCommand},
-        {"boot", runBootCommand},
+        {"path", runPathCommand},     {"dir", runDirCommand},   {"attrib", runAttribCommand},
+        {"status", runStatusCommand}, {"reg", runRegCommand},   {"ini", runIniCommand},
+        {"run", runRunCommand},       {"open", runOpenCommand}, {"activate", runActivateCommand},
+        {"keys", runKeysCommand},     {"end", runEndCommand},   {"boot", runBootCommand},
         {"link", runLinkCommand},
     };
     return commands;

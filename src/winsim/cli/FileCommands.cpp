@@ -9,11 +9,16 @@ namespace winsim::cli {
 std::string attributeText(std::uint32_t a)
 {
     std::string t = "-----";
-    if (a & kReadOnly) t[0] = 'R';
-    if (a & kHidden) t[1] = 'H';
-    if (a & kSystem) t[2] = 'S';
-    if (a & kArchive) t[3] = 'A';
-    if (a & kDirectory) t[4] = 'D';
+    if (a & kReadOnly)
+        t[0] = 'R';
+    if (a & kHidden)
+        t[1] = 'H';
+    if (a & kSystem)
+        t[2] = 'S';
+    if (a & kArchive)
+        t[3] = 'A';
+    if (a & kDirectory)
+        t[4] = 'D';
     return t;
 }
 

@@ -93,8 +93,10 @@ const std::vector<CommandHelp>& commandHelpTable()
         {"keys", "types KEYS into the foreground window: characters, ~ (Enter), {ENTER}, {ESC}, {TAB} or {c}"},
         {"end", "ends the task ID\n"
                 "--all                   ends every task"},
-        {"boot", "restarts the machine: the MS-DOS phase (CONFIG.SYS, AUTOEXEC.BAT), then Windows' RunOnce and Run entries"},
-        {"link", "makes starting WINPATH on the machine run the host program HOSTPROGRAM (given --machine DIR and the rest of the command line)"},
+        {"boot",
+         "restarts the machine: the MS-DOS phase (CONFIG.SYS, AUTOEXEC.BAT), then Windows' RunOnce and Run entries"},
+        {"link",
+         "makes starting WINPATH on the machine run the host program HOSTPROGRAM (given --machine DIR and the rest of the command line)"},
         {"status", "prints the machine's facts, its tasks and their windows, opened documents and restart requests"},
     };
     return table;

@@ -65,8 +65,8 @@ std::optional<IniArguments> parseArguments(Machine& machine, const std::string& 
         return std::nullopt;
     }
     if (machine.facts().drives.find(parsedPath->drive) == std::string::npos) {
-        err << "winsim ini " << command << ": wrong WINPATH \"" << args[1] << "\": no drive "
-            << parsedPath->drive << ": on this machine\n";
+        err << "winsim ini " << command << ": wrong WINPATH \"" << args[1] << "\": no drive " << parsedPath->drive
+            << ": on this machine\n";
         return std::nullopt;
     }
     parsed.path = *path;
@@ -126,16 +126,12 @@ int runSet(Machine& machine, const std::vector<std::string>& args, std::ostream&
     }
     switch (ProfileStore(machine).setValue(parsed->path, parsed->section, parsed->key, value)) {
     case WriteOutcome::written:
-    case WriteOutcome::unchanged:
-        return kDone;
-    case WriteOutcome::readOnly:
-        err << "winsim ini set: " << parsed->pathText << " is read-only\n";
-        return kMissing;
+    case WriteOutcome::unchanged: return kDone;
+    case WriteOutcome::readOnly: err << "winsim ini set: " << parsed->pathText << " is read-only\n"; return kMissing;
     case WriteOutcome::badPath:
         err << "winsim ini set: the folder of " << parsed->pathText << " does not exist\n";
         return kMissing;
-    case WriteOutcome::failed:
-        break;
+    case WriteOutcome::failed: break;
     }
     err << "winsim ini set: cannot write " << parsed->pathText << "\n";
     return kMissing;

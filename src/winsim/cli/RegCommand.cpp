@@ -68,13 +68,12 @@ public:
     int result(long status, const std::string& key, const std::string* value = nullptr)
     {
         switch (status) {
-        case winapi::ERROR_SUCCESS:
-            return kDone;
+        case winapi::ERROR_SUCCESS: return kDone;
         case winapi::ERROR_FILE_NOT_FOUND:
             if (value && registry_.openKey(bytes(key)) == winapi::ERROR_SUCCESS)
                 err_ << "winsim reg " << name_ << ": "
-                     << (value->empty() ? std::string("no default value") : "no value \"" + *value + "\"")
-                     << " in " << key << "\n";
+                     << (value->empty() ? std::string("no default value") : "no value \"" + *value + "\"") << " in "
+                     << key << "\n";
             else
                 err_ << "winsim reg " << name_ << ": no key " << key << "\n";
             return kMissing;
@@ -274,12 +273,15 @@ int runRegCommand(Machine& machine, const std::vector<std::string>& args, std::o
 {
     using SubCommand = std::function<int(RegCall&, const std::vector<std::string>&)>;
     static const std::map<std::string, SubCommand> commands = {
-        {"get", getCommand},       {"set", setCommand},       {"delete", deleteCommand}, {"delete-key", deleteKeyCommand},
-        {"create", createCommand}, {"export", exportCommand}, {"import", importCommand},
+        {"get", getCommand},       {"set", setCommand},
+        {"delete", deleteCommand}, {"delete-key", deleteKeyCommand},
+        {"create", createCommand}, {"export", exportCommand},
+        {"import", importCommand},
     };
     auto it = args.empty() ? commands.end() : commands.find(args[0]);
     if (it == commands.end()) {
-        err << (args.empty() ? "winsim reg: missing sub-command\n" : "winsim reg: unknown sub-command " + args[0] + "\n")
+        err << (args.empty() ? "winsim reg: missing sub-command\n"
+                             : "winsim reg: unknown sub-command " + args[0] + "\n")
             << kUsage;
         return kWrongArgument;
     }

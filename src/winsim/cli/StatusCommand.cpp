@@ -89,14 +89,16 @@ int runStatusCommand(Machine& machine, const std::vector<std::string>& args, std
         << "program:   " << text::toUtf8(f.programPath, cp) << "\n"
         << "screen:    " << f.screenWidth << "x" << f.screenHeight << " pixels, " << f.twipsPerPixel
         << " twips per pixel\n"
-        << "clock:     " << [&] {
-               std::time_t t = machine.clock().now();
-               std::tm tm{};
-               ::gmtime_r(&t, &tm);
-               char buf[32];
-               std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &tm);
-               return std::string(buf);
-           }() << "\n";
+        << "clock:     " <<
+        [&] {
+            std::time_t t = machine.clock().now();
+            std::tm tm{};
+            ::gmtime_r(&t, &tm);
+            char buf[32];
+            std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &tm);
+            return std::string(buf);
+        }()
+        << "\n";
     printTasks(machine, out);
     printRecord(machine, "opened documents", "opened.log", out);
     printRecord(machine, "restart requests", "restart.log", out);

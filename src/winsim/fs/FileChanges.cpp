@@ -171,7 +171,8 @@ WinError FileSystem::moveFile(std::string_view source, std::string_view target)
         return ERROR_PATH_NOT_FOUND;
     if (to->exists && to->host != from->host)
         return ERROR_ALREADY_EXISTS;
-    if (from->isDirectory && (to->host.string() + "/").rfind(from->host.string() + "/", 0) == 0 && to->host != from->host)
+    if (from->isDirectory && (to->host.string() + "/").rfind(from->host.string() + "/", 0) == 0 &&
+        to->host != from->host)
         return ERROR_ACCESS_DENIED; // a folder cannot move into itself
     if (io::hostCalls().rename(from->host.c_str(), to->host.c_str()) != 0)
         return ERROR_ACCESS_DENIED;

@@ -19,7 +19,6 @@ namespace winsim {
 
 using namespace host;
 
-
 FileSystem::FileSystem(std::map<char, fs::path> drives, int codePage, fs::path lockFile, Clock clock)
     : drives_(std::move(drives)), codePage_(codePage), lockFile_(std::move(lockFile)), clock_(std::move(clock))
 {
@@ -30,10 +29,7 @@ std::string FileSystem::windowsName(const fs::path& hostEntry) const
     return text::fromUtf8(hostEntry.filename().string(), codePage_);
 }
 
-std::string FileSystem::hostName(const std::string& windowsName) const
-{
-    return text::toUtf8(windowsName, codePage_);
-}
+std::string FileSystem::hostName(const std::string& windowsName) const { return text::toUtf8(windowsName, codePage_); }
 
 std::optional<fs::path> FileSystem::lookupChild(const fs::path& folder, const std::string& name) const
 {
@@ -228,7 +224,8 @@ std::string FileSystem::shortNameOf(const fs::path& host)
     if (entry && !entry->shortName.empty())
         return entry->shortName; // given meanwhile by another process
     std::set<std::string> taken = takenShortNames(host.parent_path(), meta);
-    EntryMeta updated = entry.value_or(EntryMeta{isHostDirectory(host) ? 0u : static_cast<std::uint32_t>(kArchive), {}});
+    EntryMeta updated =
+        entry.value_or(EntryMeta{isHostDirectory(host) ? 0u : static_cast<std::uint32_t>(kArchive), {}});
     updated.shortName = shortNameIn(host, meta, taken);
     meta.set(key, updated);
     meta.save();

@@ -22,8 +22,8 @@ namespace winsim {
 class FolderMeta;
 
 struct FindData {
-    std::string name;       // long name, bytes in the code page
-    std::string shortName;  // 8.3 form
+    std::string name;      // long name, bytes in the code page
+    std::string shortName; // 8.3 form
     std::uint32_t attributes = 0;
     std::uint64_t size = 0;
     std::time_t writeTime = 0; // machine-local wall time, read with gmtime
@@ -66,10 +66,10 @@ public:
     // under a temporary name, flushed and checked for its full length before
     // it takes the target's name, so a failed copy never leaves half a file.
     WinError copyFile(std::string_view source, std::string_view target, bool failIfExists);
-    WinError deleteFile(std::string_view winPath);                   // refused on read-only
+    WinError deleteFile(std::string_view winPath);                       // refused on read-only
     WinError moveFile(std::string_view source, std::string_view target); // target must not exist
     WinError createDirectory(std::string_view winPath);
-    WinError removeDirectory(std::string_view winPath);              // must be empty
+    WinError removeDirectory(std::string_view winPath); // must be empty
     // Deletes a folder with everything below it, read-only entries included.
     WinError deleteFolderForced(std::string_view winPath);
     // Deletes what a pattern names (files and folders with their contents),
@@ -86,7 +86,8 @@ public:
 private:
     struct Resolution;
     std::optional<Resolution> resolve(std::string_view winPath, WinError* error) const;
-    std::optional<std::filesystem::path> lookupChild(const std::filesystem::path& folder, const std::string& name) const;
+    std::optional<std::filesystem::path> lookupChild(const std::filesystem::path& folder,
+                                                     const std::string& name) const;
     std::string windowsName(const std::filesystem::path& hostEntry) const;
     std::string hostName(const std::string& windowsName) const;
     std::uint32_t readAttributes(const std::filesystem::path& host) const;

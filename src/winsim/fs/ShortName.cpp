@@ -73,8 +73,7 @@ bool fitsEightDotThree(std::string_view name, int codePage)
     return allShortNameChars(base, codePage) && allShortNameChars(ext, codePage);
 }
 
-std::string makeShortName(std::string_view longName, int codePage,
-                          const std::function<bool(const std::string&)>& taken)
+std::string makeShortName(std::string_view longName, int codePage, const std::function<bool(const std::string&)>& taken)
 {
     if (fitsEightDotThree(longName, codePage))
         return text::toUpper(longName, codePage);
@@ -83,7 +82,9 @@ std::string makeShortName(std::string_view longName, int codePage,
         trimmed.remove_prefix(1);
     auto dot = trimmed.rfind('.');
     std::string base = cleanPart(trimmed.substr(0, dot), codePage);
-    std::string ext = dot == std::string_view::npos ? std::string() : cutBytes(cleanPart(trimmed.substr(dot + 1), codePage), 3, codePage);
+    std::string ext = dot == std::string_view::npos
+                          ? std::string()
+                          : cutBytes(cleanPart(trimmed.substr(dot + 1), codePage), 3, codePage);
     if (base.empty())
         base = "_";
     for (int n = 1;; ++n) {

@@ -34,7 +34,8 @@ std::optional<WinPath> WinPath::parse(std::string_view text, int codePage)
     std::string current;
     auto flush = [&]() -> bool {
         // Windows drops trailing blanks and dots of a component ("a. " is "a").
-        while (!current.empty() && (current.back() == ' ' || current.back() == '.') && current != "." && current != "..")
+        while (!current.empty() && (current.back() == ' ' || current.back() == '.') && current != "." &&
+               current != "..")
             current.pop_back();
         if (current.empty() || current == ".") {
         } else if (current == "..") {

@@ -9,8 +9,8 @@
 namespace winsim {
 
 struct WinPath {
-    char drive = 'C';                      // upper case
-    std::vector<std::string> components;   // bytes in the code page
+    char drive = 'C';                    // upper case
+    std::vector<std::string> components; // bytes in the code page
 
     // Accepts "C:\A\B", "c:/a/b", "C:" and "C:\"; refuses relative paths,
     // UNC paths and names with characters Windows does not allow.

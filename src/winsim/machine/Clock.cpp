@@ -5,10 +5,7 @@
 
 namespace winsim {
 
-Clock::Clock()
-    : Clock(std::getenv("WINSIM_NOW") ? parse(std::getenv("WINSIM_NOW")) : std::nullopt)
-{
-}
+Clock::Clock() : Clock(std::getenv("WINSIM_NOW") ? parse(std::getenv("WINSIM_NOW")) : std::nullopt) {}
 
 Clock::Clock(std::optional<std::time_t> pinnedStart)
     : pinnedStart_(pinnedStart), started_(std::chrono::steady_clock::now())

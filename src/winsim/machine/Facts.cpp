@@ -20,7 +20,10 @@ struct Field {
 Field textField(const char* key, std::string Facts::*member)
 {
     return {key, [member](const Facts& f) { return f.*member; },
-            [member](Facts& f, const std::string& v) { f.*member = v; return true; }};
+            [member](Facts& f, const std::string& v) {
+                f.*member = v;
+                return true;
+            }};
 }
 
 Field numberField(const char* key, int Facts::*member)

@@ -9,23 +9,23 @@
 namespace winsim {
 
 struct Facts {
-    std::string os = "win98";            // win98 | win95 | nt4
+    std::string os = "win98"; // win98 | win95 | nt4
     std::string versionName = "Windows 98 SE";
-    int platformId = 1;                  // 1 Windows 95/98, 2 Windows NT
+    int platformId = 1; // 1 Windows 95/98, 2 Windows NT
     int majorVersion = 4;
     int minorVersion = 10;
     int buildNumber = 2222;
-    std::string servicePack;             // " A", "Service Pack 6" ...
-    std::string language = "ja";         // ja | en
+    std::string servicePack;     // " A", "Service Pack 6" ...
+    std::string language = "ja"; // ja | en
     int codePage = 932;
-    std::string userName = "USER";       // in the code page
+    std::string userName = "USER"; // in the code page
     std::string windowsDir = "C:\\WINDOWS";
     std::string systemDir = "C:\\WINDOWS\\SYSTEM";
     std::string programPath = "C:\\KIVORA\\Kivora.exe";
-    int screenWidth = 1024;              // pixels
+    int screenWidth = 1024; // pixels
     int screenHeight = 768;
     int twipsPerPixel = 15;
-    std::string drives = "C";            // drive letters that exist
+    std::string drives = "C"; // drive letters that exist
 
     static std::optional<Facts> load(const std::filesystem::path& file, std::string* error);
     bool save(const std::filesystem::path& file) const;

@@ -100,7 +100,8 @@ bool copyTemplateTree(const fs::path& from, const fs::path& to, const Facts& fac
             fs::copy_file(it->path(), target, fs::copy_options::overwrite_existing, ec);
         } else {
             auto content = io::readFile(it->path());
-            if (!content || !io::writeFileAtomically(target, toMachineText(substitute(*content, vars), facts.codePage))) {
+            if (!content ||
+                !io::writeFileAtomically(target, toMachineText(substitute(*content, vars), facts.codePage))) {
                 if (error)
                     *error = "cannot write " + target.string();
                 return false;
@@ -230,9 +231,9 @@ bool MachineBuilder::addActiveDesktop(const fs::path& folder, std::string* error
     const Facts& facts = machine->facts();
     const int cp = facts.codePage;
     // The user's application data: one user on Windows 95/98, a profile per user on NT.
-    const std::string applicationData =
-        machine->isWindowsNT() ? facts.windowsDir + "\\Profiles\\" + facts.userName + "\\Application Data"
-                               : facts.windowsDir + "\\Application Data";
+    const std::string applicationData = machine->isWindowsNT()
+                                            ? facts.windowsDir + "\\Profiles\\" + facts.userName + "\\Application Data"
+                                            : facts.windowsDir + "\\Application Data";
     const std::string explorerFolder = applicationData + "\\Microsoft\\Internet Explorer";
     const std::string quickLaunch = explorerFolder + "\\Quick Launch";
     for (const std::string& path : {applicationData, applicationData + "\\Microsoft", explorerFolder, quickLaunch}) {
@@ -247,7 +248,8 @@ bool MachineBuilder::addActiveDesktop(const fs::path& folder, std::string* error
                              "[HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\Desktop\\Components]\r\n"
                              "\"GeneralFlags\"=dword:00000004\r\n\r\n"
                              "[HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\GrpConv\\MapGroups]\r\n"
-                             "\"Quick Launch\"=\"" + escaped + "\"\r\n";
+                             "\"Quick Launch\"=\"" +
+                             escaped + "\"\r\n";
     std::string problem;
     if (machine->registry().importText(text::fromUtf8(keys, cp), &problem) != ERROR_SUCCESS)
         return fail("cannot add the desktop's registry keys: " + problem);

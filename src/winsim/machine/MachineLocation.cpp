@@ -12,7 +12,8 @@ namespace {
 fs::path defaultFolder()
 {
     const char* xdg = std::getenv("XDG_DATA_HOME");
-    fs::path base = xdg && *xdg ? fs::path(xdg) : fs::path(std::getenv("HOME") ? std::getenv("HOME") : "/tmp") / ".local" / "share";
+    fs::path base =
+        xdg && *xdg ? fs::path(xdg) : fs::path(std::getenv("HOME") ? std::getenv("HOME") : "/tmp") / ".local" / "share";
     return base / "winsim" / "default";
 }
 

@@ -26,7 +26,7 @@ std::optional<ProfileCache::Stamp> hostStamp(const std::filesystem::path& hostPa
 
 long long hostNow()
 {
-    timespec now {};
+    timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);
     return nanoseconds(now);
 }

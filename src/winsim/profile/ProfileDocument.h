@@ -16,18 +16,18 @@ namespace winsim::profile {
 
 // One "name=value" line.
 struct ProfileEntry {
-    std::string name;              // trimmed, spelled as in the file
-    std::size_t lineBegin = 0;     // first byte of the line
-    std::size_t lineEnd = 0;       // where its line break starts
-    std::size_t breakEnd = 0;      // just past its line break
-    std::size_t valueBegin = 0;    // the value, blanks trimmed
+    std::string name;           // trimmed, spelled as in the file
+    std::size_t lineBegin = 0;  // first byte of the line
+    std::size_t lineEnd = 0;    // where its line break starts
+    std::size_t breakEnd = 0;   // just past its line break
+    std::size_t valueBegin = 0; // the value, blanks trimmed
     std::size_t valueEnd = 0;
 };
 
 struct ProfileSection {
-    std::string name;              // trimmed, spelled as in the file
+    std::string name; // trimmed, spelled as in the file
     std::size_t headerBegin = 0;
-    std::size_t headerEnd = 0;     // where the header's line break starts
+    std::size_t headerEnd = 0; // where the header's line break starts
     std::size_t headerBreakEnd = 0;
     std::vector<ProfileEntry> entries;
     std::unordered_map<std::string, std::size_t> entryByName; // folded name -> first entry

@@ -7,10 +7,7 @@ namespace {
 
 constexpr std::string_view kLineBreak = "\r\n";
 
-std::string_view firstLine(std::string_view value)
-{
-    return value.substr(0, value.find_first_of("\r\n"));
-}
+std::string_view firstLine(std::string_view value) { return value.substr(0, value.find_first_of("\r\n")); }
 
 std::string entryLine(std::string_view name, std::string_view value)
 {
@@ -36,8 +33,8 @@ std::string insertLines(const std::string& bytes, std::size_t at, bool lineHasBr
 
 } // namespace
 
-std::optional<std::string> withValue(const ProfileDocument& document, std::string_view section,
-                                     std::string_view key, std::string_view value)
+std::optional<std::string> withValue(const ProfileDocument& document, std::string_view section, std::string_view key,
+                                     std::string_view value)
 {
     const std::string& bytes = document.bytes();
     const std::string_view sectionName = trimArgumentSpaces(section);
@@ -73,8 +70,7 @@ std::optional<std::string> withValue(const ProfileDocument& document, std::strin
     return insertLines(bytes, last.breakEnd, last.breakEnd > last.lineEnd, lines);
 }
 
-std::optional<std::string> withoutKey(const ProfileDocument& document, std::string_view section,
-                                      std::string_view key)
+std::optional<std::string> withoutKey(const ProfileDocument& document, std::string_view section, std::string_view key)
 {
     const ProfileSection* found = document.findSection(section);
     const ProfileEntry* entry = found ? document.findEntry(*found, key) : nullptr;

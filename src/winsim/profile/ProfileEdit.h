@@ -19,12 +19,11 @@ namespace winsim::profile {
 // very end of the file, with no blank line put before it (as Windows does).
 // Names lose their surrounding spaces; the value is written as given up to
 // its first line break, so that a value can never add lines of its own.
-std::optional<std::string> withValue(const ProfileDocument& document, std::string_view section,
-                                     std::string_view key, std::string_view value);
+std::optional<std::string> withValue(const ProfileDocument& document, std::string_view section, std::string_view key,
+                                     std::string_view value);
 
 // Removes the entry's line; the section stays, even when it is left empty.
-std::optional<std::string> withoutKey(const ProfileDocument& document, std::string_view section,
-                                      std::string_view key);
+std::optional<std::string> withoutKey(const ProfileDocument& document, std::string_view section, std::string_view key);
 
 // Removes the section's header and its entries. Comments, blank lines and
 // other lines among them stay, as they do on Windows.

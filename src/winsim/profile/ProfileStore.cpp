@@ -46,17 +46,13 @@ WriteOutcome ProfileStore::change(std::string_view winPath, Edit edit)
         return WriteOutcome::unchanged;
 
     switch (files.writeFile(winPath, *updated)) {
-    case ERROR_SUCCESS:
-        break;
+    case ERROR_SUCCESS: break;
     case ERROR_PATH_NOT_FOUND:
     case ERROR_INVALID_NAME:
     case ERROR_INVALID_DRIVE:
-    case ERROR_BAD_PATHNAME:
-        return WriteOutcome::badPath;
-    case ERROR_ACCESS_DENIED:
-        return WriteOutcome::readOnly;
-    default:
-        return WriteOutcome::failed;
+    case ERROR_BAD_PATHNAME: return WriteOutcome::badPath;
+    case ERROR_ACCESS_DENIED: return WriteOutcome::readOnly;
+    default: return WriteOutcome::failed;
     }
     ProfileCache::instance().store(*host, std::make_shared<const ProfileDocument>(std::move(*updated), codePage));
     return WriteOutcome::written;

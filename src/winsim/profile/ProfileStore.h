@@ -24,10 +24,10 @@ namespace winsim::profile {
 
 enum class WriteOutcome {
     written,
-    unchanged,    // the file already said so (or there was nothing to delete)
-    readOnly,     // the file has the read-only attribute (or is a folder)
-    badPath,      // the name leads nowhere: unknown drive, missing folder, bad name
-    failed,       // the write itself failed; the file is as it was
+    unchanged, // the file already said so (or there was nothing to delete)
+    readOnly,  // the file has the read-only attribute (or is a folder)
+    badPath,   // the name leads nowhere: unknown drive, missing folder, bad name
+    failed,    // the write itself failed; the file is as it was
 };
 
 class ProfileStore {

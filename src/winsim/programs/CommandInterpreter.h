@@ -25,10 +25,10 @@ struct BatchRun {
 struct DosSession {
     explicit DosSession(Machine& m) : machine(m) {}
     Machine& machine;
-    std::string folder;                  // current folder, "C:\" at a root
-    std::map<char, std::string> drives;  // the current folder of each drive used
+    std::string folder;                 // current folder, "C:\" at a root
+    std::map<char, std::string> drives; // the current folder of each drive used
     DosEnvironment environment;
-    bool realMode = false;               // only 8.3 names resolve; no Windows programs
+    bool realMode = false; // only 8.3 names resolve; no Windows programs
 };
 
 // Runs a batch file in an MS-DOS box: its own folder current, the machine's

@@ -241,7 +241,8 @@ bool copyCommand(Context& ctx, const std::string& rest)
     if (!target)
         return ctx.fail(kAccessDenied);
     if (ctx.files().isDirectory(*target))
-        target = WinPath::parse(*target, ctx.codePage())->child(WinPath::parse(*source, ctx.codePage())->name()).toString();
+        target =
+            WinPath::parse(*target, ctx.codePage())->child(WinPath::parse(*source, ctx.codePage())->name()).toString();
     // A batch file's COPY overwrites without asking, /Y or not.
     if (ctx.files().copyFile(*source, *target, false) != ERROR_SUCCESS)
         return ctx.fail(kAccessDenied + std::string(" - ") + *target);
@@ -318,11 +319,11 @@ bool ifCommand(Context& ctx, const std::string& rest)
 const std::map<std::string, Handler>& table()
 {
     static const std::map<std::string, Handler> commands = {
-        {"ATTRIB", attribCommand}, {"CD", cdCommand},       {"CHDIR", cdCommand},     {"CLS", clsCommand},
-        {"COPY", copyCommand},     {"DEL", delCommand},     {"DELTREE", deltreeCommand}, {"ECHO", echoCommand},
-        {"ERASE", delCommand},     {"GOTO", gotoCommand},   {"IF", ifCommand},        {"MD", mdCommand},
-        {"MKDIR", mdCommand},      {"PATH", pathCommand},   {"PAUSE", pauseCommand},  {"RD", rdCommand},
-        {"REM", remCommand},       {"REN", renCommand},     {"RENAME", renCommand},   {"RMDIR", rdCommand},
+        {"ATTRIB", attribCommand}, {"CD", cdCommand},     {"CHDIR", cdCommand},        {"CLS", clsCommand},
+        {"COPY", copyCommand},     {"DEL", delCommand},   {"DELTREE", deltreeCommand}, {"ECHO", echoCommand},
+        {"ERASE", delCommand},     {"GOTO", gotoCommand}, {"IF", ifCommand},           {"MD", mdCommand},
+        {"MKDIR", mdCommand},      {"PATH", pathCommand}, {"PAUSE", pauseCommand},     {"RD", rdCommand},
+        {"REM", remCommand},       {"REN", renCommand},   {"RENAME", renCommand},      {"RMDIR", rdCommand},
         {"SET", setCommand},       {"WIN", winCommand},
     };
     return commands;

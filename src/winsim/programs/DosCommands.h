@@ -28,8 +28,8 @@ inline constexpr const char* kNotInDosMode = "This program cannot be run in DOS 
 
 // Where the batch goes after a line.
 struct Course {
-    std::string gotoLabel;       // GOTO: go on after this label
-    std::string chainBatch;      // a batch named without CALL: go on there
+    std::string gotoLabel;  // GOTO: go on after this label
+    std::string chainBatch; // a batch named without CALL: go on there
     std::string chainParameters;
 };
 

@@ -25,10 +25,10 @@ constexpr const char* kRunOnceKey = "\\SOFTWARE\\Microsoft\\Windows\\CurrentVers
 const std::set<std::string>& configDirectives()
 {
     static const std::set<std::string> names = {
-        "ACCDATE", "BREAK",  "BUFFERS",   "BUFFERSHIGH", "COUNTRY",     "DEVICE",   "DEVICEHIGH", "DOS",
-        "DRIVPARM", "FCBS",  "FCBSHIGH",  "FILES",       "FILESHIGH",   "INCLUDE",  "INSTALL",    "INSTALLHIGH",
-        "LASTDRIVE", "LASTDRIVEHIGH", "MENUCOLOR", "MENUDEFAULT", "MENUITEM", "NUMLOCK", "SET", "SHELL",
-        "STACKS", "STACKSHIGH", "SUBMENU", "SWITCHES",
+        "ACCDATE", "BREAK",       "BUFFERS",   "BUFFERSHIGH",   "COUNTRY",    "DEVICE",      "DEVICEHIGH",
+        "DOS",     "DRIVPARM",    "FCBS",      "FCBSHIGH",      "FILES",      "FILESHIGH",   "INCLUDE",
+        "INSTALL", "INSTALLHIGH", "LASTDRIVE", "LASTDRIVEHIGH", "MENUCOLOR",  "MENUDEFAULT", "MENUITEM",
+        "NUMLOCK", "SET",         "SHELL",     "STACKS",        "STACKSHIGH", "SUBMENU",     "SWITCHES",
     };
     return names;
 }
@@ -230,7 +230,8 @@ private:
     void runEntries(const std::string& root, const char* key, bool once, bool wait)
     {
         const std::string fullKey = root + key;
-        const std::string shown = (root == "HKEY_LOCAL_MACHINE" ? "HKLM" : "HKCU") + std::string(once ? " RunOnce" : " Run");
+        const std::string shown =
+            (root == "HKEY_LOCAL_MACHINE" ? "HKLM" : "HKCU") + std::string(once ? " RunOnce" : " Run");
         std::vector<RegValue> values;
         if (machine_.registry().values(fullKey, &values) != winapi::ERROR_SUCCESS || values.empty()) {
             say("  " + shown + ": none");
@@ -278,7 +279,8 @@ private:
                     " s: the start goes on without it");
             return;
         }
-        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+        const auto took =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
         const auto ended = findTask(machine_, static_cast<TaskId>(task->id));
         say("    task " + std::to_string(task->id) + " ended" +
             (ended ? " (exit code " + std::to_string(ended->exitCode) + ")" : std::string()) + " after " +

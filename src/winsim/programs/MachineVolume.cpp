@@ -100,7 +100,8 @@ public:
     }
     void truncate(std::uint64_t size) override
     {
-        if (io::hostCalls().truncate(fd_, static_cast<off_t>(size)) != 0 || ::lseek(fd_, static_cast<off_t>(size), SEEK_SET) < 0)
+        if (io::hostCalls().truncate(fd_, static_cast<off_t>(size)) != 0 ||
+            ::lseek(fd_, static_cast<off_t>(size), SEEK_SET) < 0)
             throw lha::IoError("cannot write " + path_);
     }
     void commit() override
@@ -172,7 +173,7 @@ std::unique_ptr<lha::InputStream> MachineVolume::openRead(std::string_view path)
     if (fd < 0)
         throw lha::IoError("cannot open " + std::string(path));
     if (readObserver_) {
-        struct stat info{};
+        struct stat info {};
         readObserver_(path, ::fstat(fd, &info) == 0 ? static_cast<std::uint64_t>(info.st_size) : 0);
     }
     return std::make_unique<HostInput>(fd);

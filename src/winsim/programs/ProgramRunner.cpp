@@ -12,8 +12,8 @@ namespace winsim {
 
 bool isSelfExtractingProgram(const std::string& bytes)
 {
-    return lha::isSelfExtracting(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                                                               bytes.size()));
+    return lha::isSelfExtracting(
+        std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
 }
 
 bool runProgramToEnd(Machine& machine, Task& task)

@@ -27,11 +27,10 @@ RegistryCheck runRegistryChecker(Machine& machine, const std::string& parameters
         } else {
             // Without /FIX the checker only reads each file.
             std::vector<std::string> keys;
-            result = machine.files().exists(file) ? registry.subKeys(name == std::string("USER.DAT")
-                                                                         ? "HKEY_USERS"
-                                                                         : "HKEY_LOCAL_MACHINE",
-                                                                     &keys)
-                                                  : winapi::ERROR_FILE_NOT_FOUND;
+            result =
+                machine.files().exists(file)
+                    ? registry.subKeys(name == std::string("USER.DAT") ? "HKEY_USERS" : "HKEY_LOCAL_MACHINE", &keys)
+                    : winapi::ERROR_FILE_NOT_FOUND;
         }
         if (result == winapi::ERROR_SUCCESS) {
             machine.record("scanreg.log", "  " + shown + (fix ? " rebuilt" : " checked"));

@@ -95,10 +95,7 @@ private:
         machine_.record("tasks.log", "regedit " + text::toUtf8(session_.self().parameters, cp_) + ": " + what);
     }
 
-    static bool isFullPath(const std::string& path)
-    {
-        return path.size() >= 3 && path[1] == ':' && path[2] == '\\';
-    }
+    static bool isFullPath(const std::string& path) { return path.size() >= 3 && path[1] == ':' && path[2] == '\\'; }
 
     std::string exportText(const std::string& key, long& status)
     {

@@ -40,8 +40,7 @@ std::optional<std::chrono::seconds> lifetimeLimit()
 void requestTaskEnd() { endSignalled = true; }
 
 TaskSession::TaskSession(Machine& machine, TaskRecord self)
-    : machine_(machine), self_(std::move(self)), started_(std::chrono::steady_clock::now()),
-      lastActivity_(started_)
+    : machine_(machine), self_(std::move(self)), started_(std::chrono::steady_clock::now()), lastActivity_(started_)
 {
 }
 
@@ -136,8 +135,8 @@ std::optional<std::string> TaskSession::nextKey(std::chrono::milliseconds limit)
         const auto now = std::chrono::steady_clock::now();
         if (now >= deadline)
             return std::nullopt;
-        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(pollInterval(now - lastActivity_),
-                                                                                    deadline - now));
+        std::this_thread::sleep_for(
+            std::min<std::chrono::steady_clock::duration>(pollInterval(now - lastActivity_), deadline - now));
     }
 }
 

@@ -21,7 +21,10 @@ TaskStore::TaskStore(const Machine& machine) : state_(machine.stateFolder()) {}
 
 std::filesystem::path TaskStore::tableFile() const { return state_ / "tasks.txt"; }
 std::filesystem::path TaskStore::lockFile() const { return state_ / "tasks.lock"; }
-std::filesystem::path TaskStore::aliveFile(TaskId id) const { return state_ / "tasks" / (std::to_string(id) + ".alive"); }
+std::filesystem::path TaskStore::aliveFile(TaskId id) const
+{
+    return state_ / "tasks" / (std::to_string(id) + ".alive");
+}
 
 int TaskStore::holdAlive(TaskId id) const
 {

@@ -159,9 +159,9 @@ std::string TaskTable::serialize() const
     for (const auto& t : tasks_) {
         std::string flags = std::string(t.waiting ? "w" : "") + (t.endRequested ? "e" : "");
         out += "task\t" + std::to_string(t.id) + "\t" + std::to_string(t.pid) + "\t" + (t.ended ? "ended" : "running") +
-               "\t" + std::to_string(t.exitCode) + "\t" + (flags.empty() ? "-" : flags) + "\t" + std::to_string(t.show) +
-               "\t" + escape(t.kind) + "\t" + escape(t.program) + "\t" + escape(t.parameters) + "\t" + escape(t.keys) +
-               "\n";
+               "\t" + std::to_string(t.exitCode) + "\t" + (flags.empty() ? "-" : flags) + "\t" +
+               std::to_string(t.show) + "\t" + escape(t.kind) + "\t" + escape(t.program) + "\t" + escape(t.parameters) +
+               "\t" + escape(t.keys) + "\n";
     }
     for (const auto& w : windows_) {
         std::string flags = std::string(w.visible ? "v" : "") + (w.minimized ? "m" : "");
@@ -183,7 +183,8 @@ WindowRecord* TaskTable::window(WindowHandle handle)
 {
     if (handle == 0)
         return nullptr;
-    auto it = std::find_if(windows_.begin(), windows_.end(), [handle](const WindowRecord& w) { return w.handle == handle; });
+    auto it =
+        std::find_if(windows_.begin(), windows_.end(), [handle](const WindowRecord& w) { return w.handle == handle; });
     return it == windows_.end() ? nullptr : &*it;
 }
 
@@ -215,7 +216,8 @@ WindowHandle TaskTable::addWindow(WindowRecord window, bool activate)
 
 void TaskTable::removeWindow(WindowHandle handle)
 {
-    auto it = std::find_if(windows_.begin(), windows_.end(), [handle](const WindowRecord& w) { return w.handle == handle; });
+    auto it =
+        std::find_if(windows_.begin(), windows_.end(), [handle](const WindowRecord& w) { return w.handle == handle; });
     if (it == windows_.end())
         return;
     const WindowRecord gone = *it;
@@ -250,7 +252,8 @@ bool TaskTable::activate(WindowHandle handle)
 {
     if (!canActivate(handle))
         return false;
-    auto it = std::find_if(windows_.begin(), windows_.end(), [handle](const WindowRecord& w) { return w.handle == handle; });
+    auto it =
+        std::find_if(windows_.begin(), windows_.end(), [handle](const WindowRecord& w) { return w.handle == handle; });
     std::rotate(windows_.begin(), it, it + 1);
     foreground_ = handle;
     return true;

@@ -27,11 +27,11 @@ inline constexpr std::uint32_t kEndedFromOutside = 1;
 
 struct TaskRecord {
     TaskId id = 0;
-    long pid = 0;            // the host process
-    std::string kind;        // the built-in program ("regedit", "rdisk" ...)
-    std::string program;     // Windows path of the program file
-    std::string parameters;  // the command line after the program
-    int show = 1;            // SW_* the task was started with
+    long pid = 0;           // the host process
+    std::string kind;       // the built-in program ("regedit", "rdisk" ...)
+    std::string program;    // Windows path of the program file
+    std::string parameters; // the command line after the program
+    int show = 1;           // SW_* the task was started with
     bool ended = false;
     std::uint32_t exitCode = kStillActive;
     bool waiting = false;      // blocked on input with nothing typed to it
@@ -44,7 +44,7 @@ struct WindowRecord {
     TaskId task = 0;
     WindowHandle owner = 0; // the window this one is modal over; 0 for none
     std::string title;
-    std::string text;       // what the window says (a question's text)
+    std::string text; // what the window says (a question's text)
     bool visible = true;
     bool minimized = false;
 };

@@ -164,8 +164,8 @@ std::optional<Task> startTask(Machine& machine, const std::string& programPath, 
     return taskOf(*started, japanese, machine.codePage());
 }
 
-std::optional<Task> startCommandLine(Machine& machine, const std::string& commandLine, int show,
-                                     StartFailure* failure, std::string* error)
+std::optional<Task> startCommandLine(Machine& machine, const std::string& commandLine, int show, StartFailure* failure,
+                                     std::string* error)
 {
     auto fail = [&](StartFailure why, std::string text) -> std::optional<Task> {
         if (failure)

@@ -24,8 +24,8 @@ HiveLayout HiveLayout::forMachine(const Facts& facts)
         layout.hives_.push_back({{kUsersRoot, ".DEFAULT"}, config + "DEFAULT"});
         currentUser = {kUsersRoot, facts.userName};
         layout.hives_.push_back({currentUser, windows + "\\Profiles\\" + facts.userName + "\\NTUSER.DAT"});
-        layout.aliases_.push_back({"HKEY_CURRENT_CONFIG", {kMachineRoot, "SYSTEM", "CurrentControlSet",
-                                                           "Hardware Profiles", "Current"}});
+        layout.aliases_.push_back(
+            {"HKEY_CURRENT_CONFIG", {kMachineRoot, "SYSTEM", "CurrentControlSet", "Hardware Profiles", "Current"}});
     } else {
         layout.hives_.push_back({{kMachineRoot}, windows + "\\SYSTEM.DAT"});
         currentUser = {kUsersRoot, ".DEFAULT"};

@@ -98,8 +98,8 @@ const StoredValue* KeyNode::value(std::string_view name) const
 StoredValue* KeyNode::newValue(std::string_view name, std::uint32_t hash, std::uint32_t type, std::string_view data)
 {
     void* at = tree_->arena_.allocate(sizeof(StoredValue) + name.size() + data.size(), alignof(StoredValue));
-    auto* value = new (at) StoredValue(hash, type, static_cast<std::uint32_t>(name.size()),
-                                       static_cast<std::uint32_t>(data.size()));
+    auto* value = new (at)
+        StoredValue(hash, type, static_cast<std::uint32_t>(name.size()), static_cast<std::uint32_t>(data.size()));
     std::memcpy(value->bytes(), name.data(), name.size());
     std::memcpy(value->bytes() + name.size(), data.data(), data.size());
     return value;

@@ -30,7 +30,10 @@ std::string_view trim(std::string_view s)
 constexpr std::array<signed char, 256> kHexDigits = [] {
     std::array<signed char, 256> digits{};
     for (int c = 0; c < 256; ++c)
-        digits[c] = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        digits[c] = c >= '0' && c <= '9'   ? c - '0'
+                    : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                    : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                           : -1;
     return digits;
 }();
 
@@ -421,7 +424,6 @@ private:
         return e;
     }
 };
-
 
 } // namespace
 

@@ -50,9 +50,9 @@ RegReadStatus readRegText(TextSource& source, int codePage, RegTextSink& sink);
 struct RegEdit {
     enum class Kind { OpenKey, DeleteKey, SetValue, DeleteValue };
     Kind kind = Kind::OpenKey;
-    std::string key;  // OpenKey, DeleteKey: the path as written, root name included
-    RegValue value;   // SetValue; DeleteValue uses the name only
-    int line = 0;     // where it was written, counted from 1
+    std::string key; // OpenKey, DeleteKey: the path as written, root name included
+    RegValue value;  // SetValue; DeleteValue uses the name only
+    int line = 0;    // where it was written, counted from 1
 };
 
 struct RegParseResult {

@@ -68,8 +68,8 @@ public:
     T* grow(T* items, std::size_t count, std::size_t oldCapacity, std::size_t capacity)
     {
         static_assert(std::is_trivially_copyable_v<T>);
-        return static_cast<T*>(growArray(items, sizeof(T) * count, sizeof(T) * oldCapacity, sizeof(T) * capacity,
-                                         alignof(T)));
+        return static_cast<T*>(
+            growArray(items, sizeof(T) * count, sizeof(T) * oldCapacity, sizeof(T) * capacity, alignof(T)));
     }
 
     // Gives the array `items` room for `capacity` items where it stands, when

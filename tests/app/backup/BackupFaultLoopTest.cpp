@@ -53,7 +53,8 @@ LiveFiles liveFiles(const std::vector<std::string>& paths, winsim::Machine& obse
 {
     LiveFiles files;
     for (const std::string& path : paths)
-        files[path] = {observer.files().readFile(path).value_or("<missing>"), observer.files().attributes(path).value_or(0)};
+        files[path] = {observer.files().readFile(path).value_or("<missing>"),
+                       observer.files().attributes(path).value_or(0)};
     return files;
 }
 

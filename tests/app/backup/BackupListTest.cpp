@@ -78,11 +78,14 @@ TEST(SetBklist, PrivateFilesFromTheSettingsFile)
         const char* count; // nullptr: no such key
         List expected;
     } rows[] = {
-        {nullptr, {}},  {"0", {}}, {"-2", {}}, {"abc", {}},
+        {nullptr, {}},
+        {"0", {}},
+        {"-2", {}},
+        {"abc", {}},
         {"2", {all[0]}}, // the missing file is left out without a message
         {" 4", all},     // leading blanks are skipped
         {"4 files", all},
-        {"\t4", all},    // as every setting reads: tabs skipped,
+        {"\t4", all},              // as every setting reads: tabs skipped,
         {"2.7", {all[0], all[1]}}, // a fraction rounded,
         {"2.5", {all[0]}},         // halves to the even neighbour
     };

@@ -94,7 +94,8 @@ TEST_F(BackupRunTest, CatalogueAndBatchFileByteForByte)
                   "ATTRIB -r -s -h C:\\AUTOEXEC.BAT\r\nCOPY AUTOEXEC.BAT C:\\AUTOEXEC.BAT\r\n"
                   "ATTRIB -r -s -h C:\\WINDOWS\\WIN.INI\r\nCOPY WIN.INI C:\\WINDOWS\\WIN.INI\r\n"
                   "ATTRIB -r -s -h C:\\WINDOWS\\SYSTEM.INI\r\nCOPY SYSTEM.INI C:\\WINDOWS\\SYSTEM.INI\r\n");
-        EXPECT_EQ(ReadIni("backup", "last").rfind(row.codePage == 932 ? "1999/01/01 10:00:" : "1/1/1999 10:00:", 0), 0u);
+        EXPECT_EQ(ReadIni("backup", "last").rfind(row.codePage == 932 ? "1999/01/01 10:00:" : "1/1/1999 10:00:", 0),
+                  0u);
     }
 }
 
@@ -293,7 +294,8 @@ TEST_F(BackupRunTest, RunRotatesBeepsAndSaysWhetherTheProgramEnds)
         const char* commandLine;
         bool ends;
     } rows[] = {
-        {false, "", false}, {true, "", true}, {false, "/auto /close", true}, {false, "/AUTO /CLOSE", true}, {false, "/auto", false},
+        {false, "", false},      {true, "", true}, {false, "/auto /close", true}, {false, "/AUTO /CLOSE", true},
+        {false, "/auto", false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.commandLine);

@@ -28,10 +28,7 @@ protected:
     BackupMachine bm{"win98", "ja", "1999-01-01 10:00"};
     const std::vector<std::string> list{"C:\\WINDOWS\\USER.DAT", "C:\\WINDOWS\\SYSTEM.DAT", "C:\\WINDOWS\\WIN.INI",
                                         "C:\\CONFIG.SYS", "C:\\AUTOEXEC.BAT"};
-    SetWriteContext context()
-    {
-        return SetWriteContext{winapi::Now(), MachineDateFormats(), {"t1", "t2", "t3", "t4"}};
-    }
+    SetWriteContext context() { return SetWriteContext{winapi::Now(), MachineDateFormats(), {"t1", "t2", "t3", "t4"}}; }
 };
 
 TEST_F(LhaBkTest, CompressedSetHoldsCatalogueAndProgramThatGivesTheCopiesBack)
@@ -49,7 +46,8 @@ TEST_F(LhaBkTest, CompressedSetHoldsCatalogueAndProgramThatGivesTheCopiesBack)
 
     ASSERT_TRUE(winsim::startTask(*bm.machine(), "C:\\PACKED\\Kivorasfx.exe", "", 1));
     for (const char* name : {"USER.DAT", "SYSTEM.DAT", "WIN.INI", "CONFIG.SYS", "AUTOEXEC.BAT", "RESTOR.BAT"})
-        EXPECT_EQ(BackupMachine::read(std::string("C:\\PACKED\\") + name), BackupMachine::read(std::string("C:\\PLAIN\\") + name))
+        EXPECT_EQ(BackupMachine::read(std::string("C:\\PACKED\\") + name),
+                  BackupMachine::read(std::string("C:\\PLAIN\\") + name))
             << name;
     EXPECT_EQ(BackupMachine::attributes("C:\\PACKED\\USER.DAT"), BackupMachine::attributes("C:\\PLAIN\\USER.DAT"));
 }

@@ -24,12 +24,10 @@ TEST(SetCode, MinuteOfTheClockGivesSixHexDigits)
         const char* code;
     } rows[] = {
         {"1999-01-01 00:00", 0, "00000"}, // one hex digit: "0000" and it make only five
-        {"1999-01-01 00:15", 15, "0000F"},
-        {"1999-01-01 00:16:59", 16, "000010"},
-        {"1999-01-01 10:00", 600, "000258"},
-        {"1999-01-01 10:00:59", 600, "000258"},
-        {"1998-12-31 23:59:30", -1, "FFFFFF"},  // before the epoch: two's complement
-        {"2030-11-24 20:15", 0xFFFFFF, "FFFFFF"}, // the last code before the wrap
+        {"1999-01-01 00:15", 15, "0000F"},         {"1999-01-01 00:16:59", 16, "000010"},
+        {"1999-01-01 10:00", 600, "000258"},       {"1999-01-01 10:00:59", 600, "000258"},
+        {"1998-12-31 23:59:30", -1, "FFFFFF"},     // before the epoch: two's complement
+        {"2030-11-24 20:15", 0xFFFFFF, "FFFFFF"},  // the last code before the wrap
         {"2030-11-24 20:16", 0x1000000, "000000"}, // 16^6 minutes: codes start again
         {"2030-11-24 20:17", 0x1000001, "000001"},
     };
@@ -48,7 +46,7 @@ TEST(SetCode, CodeIsReadFromTheLastSixCharacters)
         const char* name;
         std::optional<std::uint32_t> code;
     } rows[] = {
-        {"Bk000258", 0x258},  {"bk00abCD", 0xABCD}, {"C:\\BK\\Bk123456", 0x123456},
+        {"Bk000258", 0x258},        {"bk00abCD", 0xABCD},   {"C:\\BK\\Bk123456", 0x123456},
         {"bkphotos", std::nullopt}, {"Bk12", std::nullopt}, {"Bk 00258", std::nullopt},
     };
     for (const auto& row : rows) {

@@ -149,7 +149,8 @@ TEST_F(SetListTest, RestorOpensTheRestoreWindowHandedIn)
 {
     std::vector<std::string> opened;
     msgform form(nullptr);
-    form.setSelection(kRoot, "Bk000258  1999/01/01 10:00", nullptr, [&](const std::string& set) { opened.push_back(set); });
+    form.setSelection(kRoot, "Bk000258  1999/01/01 10:00", nullptr,
+                      [&](const std::string& set) { opened.push_back(set); });
     ASSERT_TRUE(form.rest->isEnabled());
     form.rest->trigger();
     EXPECT_EQ(opened, List{"C:\\BK\\Bk000258"});

@@ -32,8 +32,8 @@ TEST(DelBkFile, KeepsTheNewestSetsUpToTheReserveCount)
     struct Row {
         const char* what;
         const char* now;
-        Names folders;      // the last one is the run's own set
-        Names files;        // plain files in the root
+        Names folders; // the last one is the run's own set
+        Names files;   // plain files in the root
         int reserve;
         Names survivors;
     } rows[] = {
@@ -46,8 +46,8 @@ TEST(DelBkFile, KeepsTheNewestSetsUpToTheReserveCount)
         {"reserve 1", "1999-01-01 10:00", {"Bk000100", "Bk000200", "Bk000258"}, {}, 1, {"Bk000258"}},
         {"reserve lowered from 10 to 3",
          "1999-01-01 10:00",
-         {"Bk000010", "Bk000020", "Bk000030", "Bk000040", "Bk000050", "Bk000060", "Bk000070", "Bk000080",
-          "Bk000090", "Bk0000A0", "Bk000258"},
+         {"Bk000010", "Bk000020", "Bk000030", "Bk000040", "Bk000050", "Bk000060", "Bk000070", "Bk000080", "Bk000090",
+          "Bk0000A0", "Bk000258"},
          {},
          3,
          {"Bk000090", "Bk0000A0", "Bk000258"}},
@@ -77,8 +77,7 @@ TEST(DelBkFile, KeepsTheNewestSetsUpToTheReserveCount)
             BackupMachine::makeFolder(std::string(kRoot) + "\\" + name);
         for (const auto& name : row.files)
             BackupMachine::write(std::string(kRoot) + "\\" + name, "x");
-        const auto result =
-            DelBkFile(kRoot, row.reserve, *winsim::Clock::parse(row.now), row.folders.back());
+        const auto result = DelBkFile(kRoot, row.reserve, *winsim::Clock::parse(row.now), row.folders.back());
         EXPECT_EQ(sorted(entriesOf(kRoot)), sorted(row.survivors));
         EXPECT_TRUE(result.notDeleted.empty());
     }

@@ -30,7 +30,10 @@ protected:
     // The set of 2024-05-01 10:00 in the program folder, the default root.
     bool setWritten() { return std::filesystem::is_directory(machine().drive('C') / "KIVORA" / "BkCB4CD8"); }
     // Longer than the backup wait and the end delay (5 s each, shortened).
-    void waitPastTheTimers() { waitFor([] { return false; }, 400); }
+    void waitPastTheTimers()
+    {
+        waitFor([] { return false; }, 400);
+    }
 };
 
 TEST_F(AutoModeTest, AutoCloseRunsOneBackupThenEnds)

@@ -137,11 +137,13 @@ TEST_F(MainWindowLookTest, VersionLabelsShowAllTheirText)
         const char* language;
         const char* versionStart;
     };
-    const Case cases[] = {{"nt4", "en", "NT4.0 Build 1381 "}, {"win98", "ja", "Windows 98"}, {"win98", "en", "Windows 98"}};
+    const Case cases[] = {
+        {"nt4", "en", "NT4.0 Build 1381 "}, {"win98", "ja", "Windows 98"}, {"win98", "en", "Windows 98"}};
     for (const auto& c : cases) {
         kivoraMain& w = loadOn(c.os, c.language, 0);
         w.mr_Click();
-        EXPECT_TRUE(w.verLabel->text().startsWith(QString::fromLatin1(c.versionStart))) << w.verLabel->text().toStdString();
+        EXPECT_TRUE(w.verLabel->text().startsWith(QString::fromLatin1(c.versionStart)))
+            << w.verLabel->text().toStdString();
         EXPECT_TRUE(testing::TextFitsLabel(*w.verLabel)) << c.os;
         EXPECT_TRUE(testing::TextFitsLabel(*w.applabel)) << c.os;
     }

@@ -108,8 +108,8 @@ TEST_F(MainWindowTest, ViewChosenFromTheSavedSize)
         const char* height;
         const char* view;
     };
-    const Case cases[] = {{nullptr, nullptr, "Detail"}, {"9630", "7030", "More"}, {"5540", "3130", "Simple"},
-                          {"9060", "3130", "Detail"}};
+    const Case cases[] = {
+        {nullptr, nullptr, "Detail"}, {"9630", "7030", "More"}, {"5540", "3130", "Simple"}, {"9060", "3130", "Detail"}};
     for (const auto& c : cases) {
         machine_.reset();
         machine();
@@ -184,7 +184,7 @@ TEST_F(MainWindowTest, StartupMenuToggles)
     struct Case {
         const char* entry; // data before the click, nullptr: no entry
         const char* item;
-        const char* after; // nullptr: no entry afterwards
+        const char* after;   // nullptr: no entry afterwards
         const char* checked; // the checked item afterwards, "" for none
     };
     const Case cases[] = {
@@ -357,7 +357,8 @@ TEST_F(MainWindowTest, AboutStartsTheAboutProgramWithNameVersionAndDescription)
     ASSERT_EQ(tasks.size(), 1u);
     EXPECT_EQ(tasks[0].kind, "about");
     const std::string expected = winsim::text::fromUtf8(
-        "Kivora/3.3.9/レジストリのバックアップをとります。 ＷＩＮＩＮＩ、ＳＹＳＴＥＭＩＮＩ、その他オプションがあります。", 932);
+        "Kivora/3.3.9/レジストリのバックアップをとります。 ＷＩＮＩＮＩ、ＳＹＳＴＥＭＩＮＩ、その他オプションがあります。",
+        932);
     EXPECT_EQ(tasks[0].commandLine, expected);
 }
 

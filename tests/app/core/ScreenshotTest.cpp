@@ -35,9 +35,10 @@ protected:
         const char* asked = std::getenv("KIVORA_SCREENSHOTS");
         if (!asked)
             GTEST_SKIP() << "set KIVORA_SCREENSHOTS=1 (or a folder) to write the pictures";
-        folder = std::string(asked) == "1"
-                     ? std::filesystem::absolute(std::filesystem::path(__FILE__)).parent_path().parent_path() / "screenshots"
-                     : std::filesystem::path(asked);
+        folder =
+            std::string(asked) == "1"
+                ? std::filesystem::absolute(std::filesystem::path(__FILE__)).parent_path().parent_path() / "screenshots"
+                : std::filesystem::path(asked);
         std::filesystem::create_directories(folder);
     }
     void save(QWidget& widget, const std::string& name)
@@ -64,7 +65,8 @@ TEST_F(ScreenshotTest, ViewsInBothLanguages)
         const char* language;
         const char* name;
     };
-    for (const Machine& m : {Machine{"win98", "ja", "ja98"}, Machine{"win98", "en", "en98"}, Machine{"nt4", "en", "nt4"}}) {
+    for (const Machine& m :
+         {Machine{"win98", "ja", "ja98"}, Machine{"win98", "en", "en98"}, Machine{"nt4", "en", "nt4"}}) {
         useMachine(m.os, m.language);
         kivoraMain& w = load();
         w.CMframe->TimerCM.stop();
@@ -120,7 +122,8 @@ TEST_F(ScreenshotTest, MessageBoxes)
         QWidget owner;
         owner.setWindowTitle(QStringLiteral("Kivora ver3"));
         HMSGform box(&owner);
-        box.setRequest(b.comment, b.caption.isEmpty() ? owner.windowTitle() : b.caption, QStringLiteral("OK"), b.second);
+        box.setRequest(b.comment, b.caption.isEmpty() ? owner.windowTitle() : b.caption, QStringLiteral("OK"),
+                       b.second);
         box.show();
         save(box, std::string("hmsgform-") + b.name);
         box.close();

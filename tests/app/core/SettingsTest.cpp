@@ -17,8 +17,8 @@ using SettingsTest = testing::MainWindowFixture;
 TEST_F(SettingsTest, FirstRunWithoutSettingsFile)
 {
     kivoraMain& w = load();
-    for (QCheckBox* box : {w.Fselect[0], w.Fselect[1], w.Fselect[2], w.Fselect[3], w.LHAoption, w.AutoClose,
-                           w.showmessege, w.Autorun})
+    for (QCheckBox* box :
+         {w.Fselect[0], w.Fselect[1], w.Fselect[2], w.Fselect[3], w.LHAoption, w.AutoClose, w.showmessege, w.Autorun})
         EXPECT_EQ(box->checkState(), Qt::Unchecked) << box->objectName().toStdString();
     EXPECT_EQ(w.Slider1->value(), 5);
     EXPECT_EQ(w.Slider2->value(), 5);
@@ -63,11 +63,11 @@ TEST_F(SettingsTest, EveryKeyRoundTrips)
         const char* value;
     };
     const Key keys[] = {
-        {"option", "0", "1"},        {"option", "1", "0"},          {"option", "2", "1"},
-        {"option", "3", "1"},        {"lha", "enable", "1"},        {"path", "path", "C:\\WINDOWS"},
-        {"auto", "slider1", "11"},   {"auto", "slider2", "29"},     {"auto", "autoclose", "1"},
-        {"auto", "showmessege", "1"}, {"auto", "autorun", "1"},     {"auto", "tab", "3"},
-        {"auto", "languege", "0"},   {"kivoraMain", "Top", "1500"}, {"kivoraMain", "Left", "2250"},
+        {"option", "0", "1"},         {"option", "1", "0"},          {"option", "2", "1"},
+        {"option", "3", "1"},         {"lha", "enable", "1"},        {"path", "path", "C:\\WINDOWS"},
+        {"auto", "slider1", "11"},    {"auto", "slider2", "29"},     {"auto", "autoclose", "1"},
+        {"auto", "showmessege", "1"}, {"auto", "autorun", "1"},      {"auto", "tab", "3"},
+        {"auto", "languege", "0"},    {"kivoraMain", "Top", "1500"}, {"kivoraMain", "Left", "2250"},
     };
     for (const auto& k : keys)
         setSetting(k.section, k.key, k.value);
@@ -101,10 +101,9 @@ TEST_F(SettingsTest, StoredValuesTakenOrRefused)
         int tabIndex;
     };
     const Case cases[] = {
-        {"slider1", "0", 1, 0},   {"slider1", "29", 30, 0}, {"slider1", "40", 5, 0},
-        {"slider1", "-5", 5, 0},  {"slider1", " 7x", 8, 0}, {"slider1", "abc", 1, 0},
-        {"tab", "0", 5, 0},       {"tab", "9", 5, 0},       {"tab", "4", 5, 3},
-        {"tab", "no number", 5, 0},
+        {"slider1", "0", 1, 0},   {"slider1", "29", 30, 0},   {"slider1", "40", 5, 0}, {"slider1", "-5", 5, 0},
+        {"slider1", " 7x", 8, 0}, {"slider1", "abc", 1, 0},   {"tab", "0", 5, 0},      {"tab", "9", 5, 0},
+        {"tab", "4", 5, 3},       {"tab", "no number", 5, 0},
     };
     for (const auto& c : cases) {
         machine_.reset();
@@ -118,9 +117,9 @@ TEST_F(SettingsTest, StoredValuesTakenOrRefused)
 
 TEST_F(SettingsTest, CheckBoxValuesTakenOrRefused)
 {
-    setSetting("option", "0", "3");  // refused: the box keeps its design state (checked)
-    setSetting("option", "2", "2");  // greyed
-    setSetting("lha", "enable", "1.5"); // rounds to 2: greyed
+    setSetting("option", "0", "3");          // refused: the box keeps its design state (checked)
+    setSetting("option", "2", "2");          // greyed
+    setSetting("lha", "enable", "1.5");      // rounds to 2: greyed
     setSetting("auto", "showmessege", "-1"); // refused: design state (checked)
     kivoraMain& w = load();
     EXPECT_EQ(w.Fselect[0]->checkState(), Qt::Checked);

@@ -106,8 +106,8 @@ TEST(StartOptionsTest, HelpAndManualPageTellTheSwitchesTheEnvironmentAndTheDefau
 {
     const std::string help = startHelpText();
     const std::string page = std::regex_replace(manualPage(), std::regex(R"(\\-)"), "-");
-    for (const char* text : {"/auto", "/close", "/nop", "regfix", "WINSIM_MACHINE", "WINSIM_NOW", "WINSIM_DATA",
-                             "winsim/default"}) {
+    for (const char* text :
+         {"/auto", "/close", "/nop", "regfix", "WINSIM_MACHINE", "WINSIM_NOW", "WINSIM_DATA", "winsim/default"}) {
         EXPECT_NE(help.find(text), std::string::npos) << text;
         EXPECT_NE(page.find(text), std::string::npos) << text;
     }

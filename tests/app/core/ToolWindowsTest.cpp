@@ -80,8 +80,7 @@ TEST_F(ToolWindowsTest, PrivateFilesTickedOpensTheListAndTheNextBackupTakesIt)
     setSetting("prvfiles", "count", "1");
     setSetting("prvfiles", "0", "D:\\AWAY.DAT");
     testing::ScriptedDialogs dialogs;
-    dialogs.openAnswers.push_back(
-        std::vector<std::string>{"C:\\WINDOWS\\CONTROL.INI", "C:\\IO.SYS", "C:\\MSDOS.SYS"});
+    dialogs.openAnswers.push_back(std::vector<std::string>{"C:\\WINDOWS\\CONTROL.INI", "C:\\IO.SYS", "C:\\MSDOS.SYS"});
     kivoraMain& w = load();
     int opened = 0;
     testing::WindowAnswerer answerer(QStringLiteral("frmFileselect"), [&](QWidget* window) {
@@ -90,7 +89,7 @@ TEST_F(ToolWindowsTest, PrivateFilesTickedOpensTheListAndTheNextBackupTakesIt)
         EXPECT_EQ(list->parentWidget(), &w);
         EXPECT_TRUE(list->isModal());
         if (opened == 1) {
-            list->Command1->click(); // three files in one answer
+            list->Command1->click();         // three files in one answer
             list->prvlist->setCurrentRow(1); // C:\MSDOS.SYS, after C:\IO.SYS
             list->Command2->click();
         }

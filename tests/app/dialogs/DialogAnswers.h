@@ -107,9 +107,9 @@ public:
     ScriptedDialogs() { SetDialogs(this); }
     ~ScriptedDialogs() override { SetDialogs(nullptr); }
 
-    std::deque<std::optional<std::string>> folders; // nullopt: Cancel
-    std::deque<int> messageAnswers;                 // IDOK / IDCANCEL / IDYES / IDNO;
-                                                    // when empty IDOK, or IDYES for MB_YESNO
+    std::deque<std::optional<std::string>> folders;                  // nullopt: Cancel
+    std::deque<int> messageAnswers;                                  // IDOK / IDCANCEL / IDYES / IDNO;
+                                                                     // when empty IDOK, or IDYES for MB_YESNO
     std::deque<std::optional<std::vector<std::string>>> openAnswers; // nullopt: Cancel
     std::deque<std::optional<std::string>> saveAnswers;              // nullopt: Cancel
     std::vector<FileDialogRequest> openRequests;
@@ -164,6 +164,5 @@ private:
         return answer;
     }
 };
-
 
 } // namespace kivora::testing

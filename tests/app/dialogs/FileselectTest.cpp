@@ -132,8 +132,8 @@ TEST_F(FileselectTest, CancelAndVanishedFilesAddNothing)
 {
     setList({"C:\\CONFIG.SYS"}, "1");
     frmFileselect window(nullptr);
-    dialogs.openAnswers.push_back(std::nullopt);          // Cancel
-    dialogs.openAnswers.push_back(List{"C:\\GONE.TXT"});  // gone before it was added
+    dialogs.openAnswers.push_back(std::nullopt);         // Cancel
+    dialogs.openAnswers.push_back(List{"C:\\GONE.TXT"}); // gone before it was added
     window.Command1->click();
     window.Command1->click();
     EXPECT_EQ(window.entries(), List{"C:\\CONFIG.SYS"});

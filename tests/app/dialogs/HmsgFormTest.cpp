@@ -39,8 +39,9 @@ TEST_F(HmsgFormTest, AnswersByButtonOrTimer)
     const Case cases[] = {{0, "0"}, {1, "1"}, {-1, "3"}};
     for (const auto& c : cases) {
         AskBoxAnswerer answerer({c.click});
-        const QString answer = ShowAskBox(&owner, QStringLiteral("Delete This Backup !"), QStringLiteral("Delete BackUp"),
-                                          QStringLiteral("OK"), QStringLiteral("Cancel"));
+        const QString answer =
+            ShowAskBox(&owner, QStringLiteral("Delete This Backup !"), QStringLiteral("Delete BackUp"),
+                       QStringLiteral("OK"), QStringLiteral("Cancel"));
         EXPECT_EQ(answer.toStdString(), c.answer) << "click " << c.click;
         ASSERT_EQ(answerer.seen().size(), 1u);
         EXPECT_EQ(answerer.seen()[0].firstButton, QStringLiteral("OK"));
@@ -57,8 +58,11 @@ TEST_F(HmsgFormTest, EnterPressesTheFocusedButton)
         Qt::Key key;
         const char* answer;
     };
-    const Case cases[] = {{-1, Qt::Key_Return, "0"}, {1, Qt::Key_Return, "1"}, {1, Qt::Key_Enter, "1"},
-                          {0, Qt::Key_Enter, "0"},   {1, Qt::Key_Space, "1"}};
+    const Case cases[] = {{-1, Qt::Key_Return, "0"},
+                          {1, Qt::Key_Return, "1"},
+                          {1, Qt::Key_Enter, "1"},
+                          {0, Qt::Key_Enter, "0"},
+                          {1, Qt::Key_Space, "1"}};
     for (const auto& c : cases) {
         HMSGform form(&owner);
         form.setRequest(QStringLiteral("***     RESTART NOW?      ***"), QStringLiteral("Reboot"), QStringLiteral("OK"),
@@ -100,8 +104,9 @@ TEST_F(HmsgFormTest, EmptyCaptionTakesTheOwnersAndEmptySecondButtonLeavesOneCent
 // title strip and above the buttons, and the buttons stay in the window.
 TEST(HmsgFormLayout, EveryLineOfTheProgramsCommentsIsShown)
 {
-    const QString rebuildResult = QStringLiteral("user.dat=no entkbyte > 10240kbyte\r\nsystem.dat=20480kbyte > "
-                                                 "20480kbyte\r\nIf you need  japanese mode DOSprompt\r\nReboot WINDOWS");
+    const QString rebuildResult =
+        QStringLiteral("user.dat=no entkbyte > 10240kbyte\r\nsystem.dat=20480kbyte > "
+                       "20480kbyte\r\nIf you need  japanese mode DOSprompt\r\nReboot WINDOWS");
     struct Case {
         const char* language; // the machine's
         int languageSetting;  // the texts' language
@@ -150,15 +155,15 @@ TEST_F(HmsgFormTest, TitleStripFadesFromRedAtTheLeft)
     // Below the caption label's text: x = 3 and x = 222 at the strip's foot.
     EXPECT_EQ(image.pixelColor(3, 19), QColor(252, 0, 0));
     EXPECT_EQ(image.pixelColor(222, 19), QColor(33, 0, 0));
-    EXPECT_EQ(image.pixelColor(0, 60), QColor(224, 224, 224));    // outer left border
-    EXPECT_EQ(image.pixelColor(225, 60), QColor(16, 16, 16));     // outer right border
-    EXPECT_EQ(image.pixelColor(100, 20), QColor(224, 224, 224));  // rule under the strip
+    EXPECT_EQ(image.pixelColor(0, 60), QColor(224, 224, 224));   // outer left border
+    EXPECT_EQ(image.pixelColor(225, 60), QColor(16, 16, 16));    // outer right border
+    EXPECT_EQ(image.pixelColor(100, 20), QColor(224, 224, 224)); // rule under the strip
 }
 
 TEST_F(HmsgFormTest, LayoutFollowsTheWidth)
 {
     HMSGform form(&owner);
-    EXPECT_EQ(form.Label1[0]->x(), 11);     // 0.05 × 226
+    EXPECT_EQ(form.Label1[0]->x(), 11);      // 0.05 × 226
     EXPECT_EQ(form.Label1[0]->width(), 203); // 0.9 × 226
     EXPECT_EQ(form.Frame1->x(), 23);
     EXPECT_EQ(form.Frame1->width(), 181);

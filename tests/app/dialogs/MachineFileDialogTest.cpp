@@ -68,16 +68,16 @@ TEST(MachineFileDialogTest, TypedNames)
     struct Case {
         Mode mode;
         const char* typed;
-        std::string folderAfter;          // the folder listed afterwards
-        std::vector<std::string> answer;  // empty: the dialog stays open
-        bool refused;                     // a message says why
+        std::string folderAfter;         // the folder listed afterwards
+        std::vector<std::string> answer; // empty: the dialog stays open
+        bool refused;                    // a message says why
     };
     const Case cases[] = {
         {Mode::Open, "WIN.INI", "C:\\WINDOWS", {"C:\\WINDOWS\\WIN.INI"}, false},
         {Mode::Open, "C:\\AUTOEXEC.BAT", "C:\\WINDOWS", {"C:\\AUTOEXEC.BAT"}, false},
         {Mode::Open, "SYSTEM", "C:\\WINDOWS\\SYSTEM", {}, false}, // a folder is opened
         {Mode::Open, "..", "C:\\", {}, false},
-        {Mode::Open, "*.BAT", "C:\\WINDOWS", {}, false},          // a pattern filters
+        {Mode::Open, "*.BAT", "C:\\WINDOWS", {}, false}, // a pattern filters
         {Mode::Open, "NOSUCH.INI", "C:\\WINDOWS", {}, true},
         {Mode::Open, "\"A.INI\" \"WIN.INI\"", "C:\\WINDOWS", {}, true}, // one file only
         {Mode::Save, "NEW.REG", "C:\\WINDOWS", {"C:\\WINDOWS\\NEW.REG"}, false},

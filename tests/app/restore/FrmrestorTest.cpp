@@ -89,19 +89,29 @@ TEST_F(FrmrestorTest, OkWritesAShortFormBatchAndHandsAutoexecOver)
     const std::string set = GetShortPath(kSet);
     const std::string notes = GetShortPath("C:\\My Documents\\my notes.txt");
     ASSERT_EQ(set, "C:\\MYBACK~1\\BK000258");
-    EXPECT_EQ(read(kSet + "\\autorest.bat"),
-              "CD " + set + "\r\n"
-              "C:\r\n"
-              "attrib -r -s -h " + set + "\\USER.DAT\r\n"
-              "attrib -r -s -h C:\\WINDOWS\\USER.DAT\r\n"
-              "copy " + set + "\\USER.DAT C:\\WINDOWS\\USER.DAT /Y /V\r\n"
-              "attrib +r +h +s C:\\WINDOWS\\USER.DAT\r\n"
-              "attrib -r -s -h " + GetShortPath(kSet + "\\my notes.txt") + "\r\n"
-              "attrib -r -s -h " + notes + "\r\n"
-              "copy " + GetShortPath(kSet + "\\my notes.txt") + " " + notes + " /Y /V\r\n"
-              "attrib -r -s -h C:\\autoexec.bat\r\n"
-              "Del C:\\autoexec.bat\r\n"
-              "rename C:\\autoexec.rst autoexec.bat\r\n");
+    EXPECT_EQ(read(kSet + "\\autorest.bat"), "CD " + set +
+                                                 "\r\n"
+                                                 "C:\r\n"
+                                                 "attrib -r -s -h " +
+                                                 set +
+                                                 "\\USER.DAT\r\n"
+                                                 "attrib -r -s -h C:\\WINDOWS\\USER.DAT\r\n"
+                                                 "copy " +
+                                                 set +
+                                                 "\\USER.DAT C:\\WINDOWS\\USER.DAT /Y /V\r\n"
+                                                 "attrib +r +h +s C:\\WINDOWS\\USER.DAT\r\n"
+                                                 "attrib -r -s -h " +
+                                                 GetShortPath(kSet + "\\my notes.txt") +
+                                                 "\r\n"
+                                                 "attrib -r -s -h " +
+                                                 notes +
+                                                 "\r\n"
+                                                 "copy " +
+                                                 GetShortPath(kSet + "\\my notes.txt") + " " + notes +
+                                                 " /Y /V\r\n"
+                                                 "attrib -r -s -h C:\\autoexec.bat\r\n"
+                                                 "Del C:\\autoexec.bat\r\n"
+                                                 "rename C:\\autoexec.rst autoexec.bat\r\n");
     EXPECT_EQ(read("C:\\autoexec.rst"), kOriginalAutoexec);
     EXPECT_EQ(read("C:\\AUTOEXEC.BAT"), autoexecWith(kSet));
     ASSERT_EQ(dialogs.messages.size(), 1u);
@@ -142,8 +152,8 @@ TEST_F(FrmrestorTest, ProblemsAreToldAndLeaveAutoexecAlone)
         const char* name;
         std::function<void()> prepare;
         std::vector<std::string> ticked;
-        const char* told;      // part of the program's message
-        bool prepared;         // AUTOEXEC.BAT hands over to the batch
+        const char* told; // part of the program's message
+        bool prepared;    // AUTOEXEC.BAT hands over to the batch
     };
     const std::vector<Row> rows = {
         {"nothing ticked", [] {}, {}, " NoFile Selected", false},
@@ -152,11 +162,19 @@ TEST_F(FrmrestorTest, ProblemsAreToldAndLeaveAutoexecAlone)
              write(kSet + "\\autorest.bat", "old");
              winapi::SetFileAttributesA((kSet + "\\autorest.bat").c_str(), winapi::FILE_ATTRIBUTE_READONLY);
          },
-         {"C:\\AUTOEXEC.BAT"}, "The restore was not prepared", false},
-        {"gone, long name", [] { winapi::DeleteFileA("C:\\My Documents\\my notes.txt"); },
-         {"C:\\My Documents\\my notes.txt"}, "cannot be restored from DOS", false},
-        {"gone, long name beside a good one", [] { winapi::DeleteFileA("C:\\My Documents\\my notes.txt"); },
-         {"C:\\AUTOEXEC.BAT", "C:\\My Documents\\my notes.txt"}, "my notes.txt", true},
+         {"C:\\AUTOEXEC.BAT"},
+         "The restore was not prepared",
+         false},
+        {"gone, long name",
+         [] { winapi::DeleteFileA("C:\\My Documents\\my notes.txt"); },
+         {"C:\\My Documents\\my notes.txt"},
+         "cannot be restored from DOS",
+         false},
+        {"gone, long name beside a good one",
+         [] { winapi::DeleteFileA("C:\\My Documents\\my notes.txt"); },
+         {"C:\\AUTOEXEC.BAT", "C:\\My Documents\\my notes.txt"},
+         "my notes.txt",
+         true},
     };
     for (const auto& row : rows) {
         machine_.reset();

@@ -113,12 +113,8 @@ TEST_F(RegfixTest, BootDirectoryFromBootdirOrBootHost)
         std::optional<std::string> expected;
     };
     const Case cases[] = {
-        {"C:\\", nullptr, "C:\\"},
-        {"C:\\", "H:\\", "H:\\"},
-        {"C:\\", "H:", "C:\\"},
-        {"C:\\", "H:\\X", "C:\\"},
-        {"C:\\", "err", "C:\\"},
-        {nullptr, "D:\\", "D:\\"},
+        {"C:\\", nullptr, "C:\\"},        {"C:\\", "H:\\", "H:\\"}, {"C:\\", "H:", "C:\\"},
+        {"C:\\", "H:\\X", "C:\\"},        {"C:\\", "err", "C:\\"},  {nullptr, "D:\\", "D:\\"},
         {nullptr, nullptr, std::nullopt},
     };
     for (const auto& c : cases) {
@@ -201,7 +197,8 @@ TEST_F(RegfixTest, ASaveThatFailsChangesNothing)
     AskBoxAnswerer answerer({0, 0});
     EXPECT_FALSE(SetRegfix(&owner));
     ASSERT_EQ(answerer.seen().size(), 1u);
-    EXPECT_TRUE(answerer.seen()[0].comment.contains(QStringLiteral("autoexec.rb_"))) << answerer.seen()[0].comment.toStdString();
+    EXPECT_TRUE(answerer.seen()[0].comment.contains(QStringLiteral("autoexec.rb_")))
+        << answerer.seen()[0].comment.toStdString();
     EXPECT_EQ(text("C:\\AUTOEXEC.BAT"), autoexec);
     EXPECT_EQ(text("C:\\MSDOS.SYS"), msdos);
     EXPECT_EQ(attributes("C:\\MSDOS.SYS"), "RHS");
@@ -257,8 +254,9 @@ TEST_F(RegfixTest, MenuCommandQuestions)
         AskBoxAnswerer answerer({c.restartButton});
         EXPECT_EQ(RestructCommand(&owner), c.restart);
         ASSERT_EQ(dialogs.messages.size(), 1u);
-        EXPECT_EQ(dialogs.messages[0],
-                  QStringLiteral("has not been Restruct yet.\r\nDo you do Restruct of REGISTRY when it starts next time?"));
+        EXPECT_EQ(
+            dialogs.messages[0],
+            QStringLiteral("has not been Restruct yet.\r\nDo you do Restruct of REGISTRY when it starts next time?"));
         EXPECT_EQ(dialogs.messageTitles[0], QStringLiteral("Kivora"));
         EXPECT_EQ(dialogs.messageButtons[0], MB_OKCANCEL);
         EXPECT_EQ(exists("C:\\msdos.rb_"), c.scheduled);
@@ -281,8 +279,9 @@ TEST_F(RegfixTest, MenuCommandShowsTheLastRebuild)
     };
     const Case cases[] = {
         {1, QStringLiteral("2024/04/01 09:00:00に再構築しています。\r\n次回起動時に、レジストリの再構築をしますか。")},
-        {0, QStringLiteral("2024/04/01 09:00:00 Restruct is being \r\nDo you do Restruct of REGISTRY when it starts next "
-                           "time?")},
+        {0,
+         QStringLiteral("2024/04/01 09:00:00 Restruct is being \r\nDo you do Restruct of REGISTRY when it starts next "
+                        "time?")},
     };
     WriteIni("RegFix", "do", "2024/04/01 09:00:00");
     for (const auto& c : cases) {
@@ -324,7 +323,7 @@ TEST_F(RegfixTest, ProgramStartedWithRegfixFinishesAndEnds)
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(text("C:\\AUTOEXEC.BAT"), autoexec);
     EXPECT_EQ(setting("RegFix", "do").rfind("2024/05/01 10:00:", 0), 0u); // the pinned clock runs on
-    EXPECT_EQ(setting("auto", "languege"), "no ent"); // the main window's settings are not saved
+    EXPECT_EQ(setting("auto", "languege"), "no ent");                     // the main window's settings are not saved
     EXPECT_EQ(answerer.seen().size(), 1u);
 }
 

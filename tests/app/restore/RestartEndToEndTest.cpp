@@ -37,8 +37,8 @@ std::string flags(const std::string& path)
     const auto a = winapi::GetFileAttributesA(path.c_str());
     if (a == winapi::INVALID_FILE_ATTRIBUTES)
         return "missing";
-    return std::string(a & winapi::FILE_ATTRIBUTE_READONLY ? "R" : "-") + (a & winapi::FILE_ATTRIBUTE_HIDDEN ? "H" : "-") +
-           (a & winapi::FILE_ATTRIBUTE_SYSTEM ? "S" : "-");
+    return std::string(a & winapi::FILE_ATTRIBUTE_READONLY ? "R" : "-") +
+           (a & winapi::FILE_ATTRIBUTE_HIDDEN ? "H" : "-") + (a & winapi::FILE_ATTRIBUTE_SYSTEM ? "S" : "-");
 }
 
 class RestartEndToEndTest : public ::testing::Test {

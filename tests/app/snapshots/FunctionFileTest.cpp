@@ -37,7 +37,7 @@ TEST(FunctionFile, RootNamesInAnyCaseAndAsNumbers)
         {"-2147483646abc", winapi::HKEY_LOCAL_MACHINE},
         {"HKCU", 0u},
         {"", 0u},
-        {"99999999999", std::nullopt},           // outside 32 bits: the entry cannot be used
+        {"99999999999", std::nullopt}, // outside 32 bits: the entry cannot be used
         {"-99999999999999999999999", std::nullopt},
     };
     for (const auto& row : rows)

@@ -24,7 +24,8 @@ TEST(SaveSettingScreenshot, BothLanguages)
         SaveSetting window(nullptr, "3.3.9");
         window.show();
         const QPixmap picture = window.grab();
-        ASSERT_TRUE(picture.save(QString::fromStdString((folder / (std::string("savesetting-") + language + ".png")).string())));
+        ASSERT_TRUE(picture.save(
+            QString::fromStdString((folder / (std::string("savesetting-") + language + ".png")).string())));
     }
     SetCurrentIniFile("");
 }

@@ -114,7 +114,8 @@ TEST_F(SaveSettingTest, AFailedSaveSaysWhatWasNotSavedAndKeepsTheFolder)
         EXPECT_EQ(s.Sfilename->text(), QString());
     });
     ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_TRUE(dialogs.messages[0].startsWith(QStringLiteral("Nothing was saved:"))) << dialogs.messages[0].toStdString();
+    EXPECT_TRUE(dialogs.messages[0].startsWith(QStringLiteral("Nothing was saved:")))
+        << dialogs.messages[0].toStdString();
     EXPECT_TRUE(dialogs.messages[0].contains(QStringLiteral("No Such Key")));
     EXPECT_EQ(log("beeps.log"), "");
     EXPECT_EQ(log("opened.log"), "");
@@ -151,8 +152,8 @@ TEST_F(SaveSettingTest, FileOpenRefusesAFileWithoutAppAndKeepsTheList)
     ASSERT_TRUE(winapi::WriteTextFile("C:\\KIVORA\\mine.ssd",
                                       "[main]\r\napp=\r\n[Functions]\r\nnum=2\r\n1=Mine\r\n2=Also\r\n"));
     testing::ScriptedDialogs dialogs;
-    dialogs.openAnswers = {std::vector<std::string>{"C:\\KIVORA\\noapp.ssd"}, std::vector<std::string>{"C:\\KIVORA\\mine.ssd"},
-                           std::nullopt};
+    dialogs.openAnswers = {std::vector<std::string>{"C:\\KIVORA\\noapp.ssd"},
+                           std::vector<std::string>{"C:\\KIVORA\\mine.ssd"}, std::nullopt};
     kivoraMain& w = load();
     withWindowFromTheMainWindow(w, [&](SaveSetting& s) {
         const int delivered = s.SettingList->count();

@@ -63,8 +63,8 @@ protected:
         std::optional<std::pair<winapi::DWORD, std::string>> result;
         if (winapi::RegQueryValueExA(key, name.c_str(), nullptr, &type, nullptr, &size) == winapi::ERROR_SUCCESS) {
             std::string bytes(size, '\0');
-            winapi::RegQueryValueExA(key, name.c_str(), nullptr, &type,
-                                     reinterpret_cast<winapi::BYTE*>(bytes.data()), &size);
+            winapi::RegQueryValueExA(key, name.c_str(), nullptr, &type, reinterpret_cast<winapi::BYTE*>(bytes.data()),
+                                     &size);
             result = std::make_pair(type, bytes);
         }
         winapi::RegCloseKey(key);

@@ -135,7 +135,8 @@ TEST_F(SnapshotSaveTest, EntriesThatCannotBeSavedAreNamedAndLeftOut)
                  "6=HKEY_CURRENT_USER\\No Such Key,Value\n"
                  "7=HKEY_CURRENT_USER\\Software\\Snapshot Test,Wallpaper\n");
     // A part file of an earlier run never counts.
-    ASSERT_TRUE(winapi::WriteTextFile("C:\\My Documents\\2Desktop.reg", "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Stale]\r\n"));
+    ASSERT_TRUE(
+        winapi::WriteTextFile("C:\\My Documents\\2Desktop.reg", "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Stale]\r\n"));
 
     const SnapshotResult result = SaveSnapshot(request("Desktop"));
     EXPECT_TRUE(result.written);

@@ -75,7 +75,8 @@ TEST_F(FsTemplateTest, MissingValuesAreNeitherShownNorWritten)
     RegDeleteValue(kHklm, kFsTemplatesKey, "");
     RegDeleteValue(kHklm, templateKey("Mobile"), "NameCache");
     tuning::FsTemplateFrame& fs = frame();
-    EXPECT_EQ(listed(fs.tpname), (QStringList{QStringLiteral("Desktop"), QStringLiteral("Mobile"), QStringLiteral("Server")}));
+    EXPECT_EQ(listed(fs.tpname),
+              (QStringList{QStringLiteral("Desktop"), QStringLiteral("Mobile"), QStringLiteral("Server")}));
     choose(fs, 1);
     EXPECT_EQ(fs.Namecache->text(), QString());
     EXPECT_EQ(fs.Pathcache->text(), QStringLiteral("16"));
@@ -101,7 +102,7 @@ TEST_F(FsTemplateTest, RefusedSaves)
         machine_.reset();
         machine();
         tuning::FsTemplateFrame& fs = frame();
-        choose(fs, 2); // Mobile
+        choose(fs, 2);        // Mobile
         if (c.deleteTemplate) // after the list was read
             winapi::RegDeleteKeyA(kHklm, templateKey("Mobile").c_str());
         fs.Namecache->setText(QString::fromLatin1(c.nameCache));

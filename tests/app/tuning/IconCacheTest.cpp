@@ -53,8 +53,8 @@ TEST_F(IconCacheTest, WhatIsStoredAndWhatOkWrites)
     const Case cases[] = {
         {"missing value, empty field", [] { RegDeleteValue(kHklm, kExplorerKey, kMaxCachedIcons); }, QString(),
          QString(), "err", false},
-        {"missing key is made", [] { winapi::RegDeleteKeyA(kHklm, kExplorerKey); }, QString(),
-         QStringLiteral("800"), "800", false},
+        {"missing key is made", [] { winapi::RegDeleteKeyA(kHklm, kExplorerKey); }, QString(), QStringLiteral("800"),
+         "800", false},
         {"a number kept as a DWORD", [] { RegSetDword(kHklm, kExplorerKey, kMaxCachedIcons, 3000); },
          QStringLiteral("3000"), QStringLiteral("3000"), "3000", false},
         {"not a number", [] {}, QStringLiteral("500"), QStringLiteral("lots"), "500", true},

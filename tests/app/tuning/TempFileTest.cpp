@@ -48,7 +48,8 @@ TEST_F(TempFileTest, LoadShowsWindowsTemporaryFolderAndNoDeletion)
         machine_.reset();
         machine(os);
         tuning::TempFileFrame& tf = frame();
-        EXPECT_EQ(tf.Temppath->text(), IsWindowsNT() ? QStringLiteral("C:\\TEMP\\") : QStringLiteral("C:\\WINDOWS\\TEMP\\"));
+        EXPECT_EQ(tf.Temppath->text(),
+                  IsWindowsNT() ? QStringLiteral("C:\\TEMP\\") : QStringLiteral("C:\\WINDOWS\\TEMP\\"));
         EXPECT_FALSE(tf.ctemp->isChecked()) << os;
         EXPECT_EQ(tf.tflabel->text(), QStringLiteral("Label1"));
         window_.reset();
@@ -100,7 +101,8 @@ TEST_F(TempFileTest, CallLineOnALineOfItsOwn)
     const std::string call = "call C:\\DELTEMP.BAT\r\n";
     const Case cases[] = {
         {"no final line end", "@ECHO OFF\r\nPATH C:\\WINDOWS", "@ECHO OFF\r\nPATH C:\\WINDOWS\r\n" + call},
-        {"called already, other case", "@ECHO OFF\r\nCALL c:\\deltemp.bat\r\n", "@ECHO OFF\r\nCALL c:\\deltemp.bat\r\n"},
+        {"called already, other case", "@ECHO OFF\r\nCALL c:\\deltemp.bat\r\n",
+         "@ECHO OFF\r\nCALL c:\\deltemp.bat\r\n"},
         {"end-of-file mark", "@ECHO OFF\r\n\x1a", "@ECHO OFF\r\n" + call},
         {"empty", "", call},
         {"missing", std::nullopt, call},
@@ -128,8 +130,9 @@ TEST_F(TempFileTest, FolderWithABlankIsNamedSafely)
     };
     const Case cases[] = {
         // Real-mode DOS knows only 8.3 names, which hold no blanks.
-        {"win98", "DELTEMP.BAT", "REM **WROTE TUNIX by TAVI\r\nDELTREE /Y C:\\MYTEMP~1\r\nMD C:\\MYTEMP~1\r\n"
-                                 "SET TMP=C:\\MYTEMP~1\r\nSET TEMP=C:\\MYTEMP~1\r\nREM ------  TUNIX by TAVI\r\n"},
+        {"win98", "DELTEMP.BAT",
+         "REM **WROTE TUNIX by TAVI\r\nDELTREE /Y C:\\MYTEMP~1\r\nMD C:\\MYTEMP~1\r\n"
+         "SET TMP=C:\\MYTEMP~1\r\nSET TEMP=C:\\MYTEMP~1\r\nREM ------  TUNIX by TAVI\r\n"},
         {"nt4", "KIVORA/DELTEMP.BAT", "RMDIR /S /Q \"C:\\My Temp\"\r\nMD \"C:\\My Temp\"\r\n"},
     };
     for (const Case& c : cases) {
@@ -147,11 +150,18 @@ TEST_F(TempFileTest, FoldersThatMustNotBeEmptiedAreRefused)
     machine();
     ASSERT_TRUE(winapi::CreateDirectoryA("C:\\My Documents\\Backups", nullptr));
     const char* refused[] = {
-        "C:\\", "C:", "c:\\windows", "C:\\WINDOWS\\SYSTEM\\", "C:\\WINDOWS\\TEMP\\..", "C:\\KIVORA",
+        "C:\\",
+        "C:",
+        "c:\\windows",
+        "C:\\WINDOWS\\SYSTEM\\",
+        "C:\\WINDOWS\\TEMP\\..",
+        "C:\\KIVORA",
         "C:\\My Documents\\Backups", // the backup root
         "C:\\MYDOCU~1",              // holds the backup root
         "C:\\AUTOEXEC.BAT",          // a file
-        "C:\\NOWHERE", "TEMP", "",
+        "C:\\NOWHERE",
+        "TEMP",
+        "",
     };
     for (const char* folder : refused) {
         testing::AskBoxAnswerer answerer({0});

@@ -29,7 +29,7 @@ TEST(ModuleFileName, LargeExactAndTooSmallBuffers)
         DWORD lastError;
     } rows[] = {
         {260, 20, "C:\\KIVORA\\Kivora.exe", kUntouched},
-        {21, 20, "C:\\KIVORA\\Kivora.exe", kUntouched},                   // exactly fits with its NUL
+        {21, 20, "C:\\KIVORA\\Kivora.exe", kUntouched},                 // exactly fits with its NUL
         {20, 20, "C:\\KIVORA\\Kivora.exe#", ERROR_INSUFFICIENT_BUFFER}, // cut, no NUL
         {4, 4, "C:\\K#", ERROR_INSUFFICIENT_BUFFER},
     };
@@ -100,10 +100,7 @@ TEST(ArchiverCall, AnswersAndCutsItsMessagesToTheBuffer)
     EXPECT_TRUE(FileExists("C:\\A.LZH"));
 }
 
-TEST(ArchiverCall, NoMachineNoArchive)
-{
-    EXPECT_EQ(Unlha(nullptr, "l \"C:\\A.LZH\"", nullptr, 0), UNLHA_NO_MACHINE);
-}
+TEST(ArchiverCall, NoMachineNoArchive) { EXPECT_EQ(Unlha(nullptr, "l \"C:\\A.LZH\"", nullptr, 0), UNLHA_NO_MACHINE); }
 
 } // namespace
 } // namespace winsim

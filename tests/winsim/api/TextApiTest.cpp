@@ -30,13 +30,13 @@ TEST(MultiByteToWideChar, SizesBuffersAndCodePages)
     } rows[] = {
         {CP_ACP, "A\x95\x5C", 3, 10, 2, u"A表", kUntouched}, // 表's second byte is '\'
         {932, "A\x95\x5C", -1, 10, 3, std::u16string(u"A表\0", 3), kUntouched},
-        {932, "A\x95\x5C", 3, 0, 2, u"", kUntouched},         // the size needed only
-        {932, "A\x95\x5C", 3, 2, 2, u"A表", kUntouched},      // exactly fits
+        {932, "A\x95\x5C", 3, 0, 2, u"", kUntouched},    // the size needed only
+        {932, "A\x95\x5C", 3, 2, 2, u"A表", kUntouched}, // exactly fits
         {932, "A\x95\x5C", 3, 1, 0, u"", ERROR_INSUFFICIENT_BUFFER},
         {1252, "caf\xE9", 4, 10, 4, u"café", kUntouched},
         {932, "caf\xE9", 4, 10, 4, u"caf?", kUntouched}, // 0xE9 is a lead byte with no trail byte: '?'
         {932, "x", 0, 10, 0, u"", ERROR_INVALID_PARAMETER},
-        {437, "x", 1, 10, 0, u"", ERROR_INVALID_PARAMETER},    // a code page the machine does not have
+        {437, "x", 1, 10, 0, u"", ERROR_INVALID_PARAMETER}, // a code page the machine does not have
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.bytes + " in " + std::to_string(row.codePage) + ", room " + std::to_string(row.cchWideChar));
@@ -46,7 +46,8 @@ TEST(MultiByteToWideChar, SizesBuffersAndCodePages)
             MultiByteToWideChar(row.codePage, 0, row.bytes.c_str(), row.cbMultiByte, buffer.data(), row.cchWideChar);
         EXPECT_EQ(result, row.result);
         if (row.cchWideChar > 0) {
-            EXPECT_EQ(buffer.substr(0, static_cast<std::size_t>(result)), row.wide.substr(0, static_cast<std::size_t>(result)));
+            EXPECT_EQ(buffer.substr(0, static_cast<std::size_t>(result)),
+                      row.wide.substr(0, static_cast<std::size_t>(result)));
         }
         EXPECT_EQ(GetLastError(), row.lastError);
     }
@@ -71,7 +72,7 @@ TEST(WideCharToMultiByte, SizesBuffersAndMissingCharacters)
         {932, u"A表", 2, 0, 3, "", 0, kUntouched},
         {932, u"A表", 2, 3, 3, "A\x95\x5C", 0, kUntouched},
         {932, u"A表", 2, 2, 0, "", 0, ERROR_INSUFFICIENT_BUFFER},
-        {1252, u"A表?", 3, 10, 3, "A??", 1, kUntouched},      // one '?' for the one missing character
+        {1252, u"A表?", 3, 10, 3, "A??", 1, kUntouched}, // one '?' for the one missing character
         {932, u"é", 1, 10, 1, "?", 1, kUntouched},
         {1252, std::u16string(1, char16_t(0xD800)), 1, 10, 1, "?", 1, kUntouched}, // a lone surrogate
     };
@@ -85,7 +86,8 @@ TEST(WideCharToMultiByte, SizesBuffersAndMissingCharacters)
                                                row.cbMultiByte, nullptr, &usedDefault);
         EXPECT_EQ(result, row.result);
         if (row.cbMultiByte > 0) {
-            EXPECT_EQ(buffer.substr(0, static_cast<std::size_t>(result)), row.bytes.substr(0, static_cast<std::size_t>(result)));
+            EXPECT_EQ(buffer.substr(0, static_cast<std::size_t>(result)),
+                      row.bytes.substr(0, static_cast<std::size_t>(result)));
         }
         if (result > 0) {
             EXPECT_EQ(usedDefault, row.usedDefault);
@@ -106,8 +108,8 @@ TEST(IsDBCSLeadByteEx, ShiftJisLeadBytesOnly)
         BYTE byte;
         BOOL lead;
     } rows[] = {
-        {932, 0x81, 1}, {932, 0x9F, 1}, {932, 0xE0, 1}, {932, 0xFC, 1}, {932, 0x80, 0}, {932, 0xA0, 0},
-        {932, 0xB1, 0}, // a half-width katakana stands alone
+        {932, 0x81, 1}, {932, 0x9F, 1},    {932, 0xE0, 1},  {932, 0xFC, 1},
+        {932, 0x80, 0}, {932, 0xA0, 0},    {932, 0xB1, 0}, // a half-width katakana stands alone
         {932, 0x5C, 0}, {CP_ACP, 0x95, 1}, {1252, 0x95, 0},
     };
     for (const auto& row : rows)

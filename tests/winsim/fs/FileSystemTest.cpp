@@ -46,10 +46,8 @@ TEST_F(FileSystemTest, SearchFiltersByAttributesAsDirDoes)
         std::uint32_t mask;
         bool hidden, system, folder;
     } rows[] = {
-        {0, false, false, false},
-        {kHidden, true, false, false},
-        {kSystem, false, true, false},
-        {kHidden | kSystem, true, true, false},
+        {0, false, false, false},         {kHidden, true, false, false},
+        {kSystem, false, true, false},    {kHidden | kSystem, true, true, false},
         {kDirectory, false, false, true},
     };
     files().createDirectory("C:\\WINDOWS\\FOLDER.INI");
@@ -173,8 +171,8 @@ TEST_F(FileSystemTest, NoWindowsPathReachesOutsideTheDrives)
     EXPECT_FALSE(files().readFile("C:\\LINK\\outside.txt"));
     EXPECT_FALSE(files().readFile("C:\\FILE.LNK"));
     EXPECT_NE(files().writeFile("C:\\LINK\\x.txt", "x"), ERROR_SUCCESS);
-    EXPECT_FALSE(files().readFile("C:\\..\\outside.txt"));   // ".." stops at C:\ .
-    EXPECT_FALSE(files().hostPath("D:\\x"));                  // no such drive
+    EXPECT_FALSE(files().readFile("C:\\..\\outside.txt")); // ".." stops at C:\ .
+    EXPECT_FALSE(files().hostPath("D:\\x"));               // no such drive
     auto host = files().hostPath("C:\\..\\..\\x");
     ASSERT_TRUE(host);
     EXPECT_EQ(host->parent_path(), std::filesystem::canonical(machine.drive()));
@@ -214,29 +212,29 @@ TEST(FileSystemFaultLoop, AnAttributeChangeNeverTouchesTheOtherEntries)
     };
     for (auto fault : {testing::FaultyHost::Fault::IoError, testing::FaultyHost::Fault::DiskFull,
                        testing::FaultyHost::Fault::FailedRename})
-    for (bool fromThenOn : {false, true}) {
-        for (std::size_t step = 1;; ++step) {
-            SCOPED_TRACE("fault " + std::to_string(static_cast<int>(fault)) + (fromThenOn ? " from" : " at") +
-                         " call " + std::to_string(step));
-            Machine& machine = rounds.next();
-            const auto before = attributesOf(*rounds.observer());
-            testing::FaultyHost disk;
-            disk.arm(fault, step, fromThenOn);
-            WinError status = ERROR_SUCCESS;
-            {
-                testing::HostCallsInPlace inPlace(disk);
-                status = machine.files().setAttributes("C:\\WINDOWS\\WIN.INI", kHidden | kArchive);
+        for (bool fromThenOn : {false, true}) {
+            for (std::size_t step = 1;; ++step) {
+                SCOPED_TRACE("fault " + std::to_string(static_cast<int>(fault)) + (fromThenOn ? " from" : " at") +
+                             " call " + std::to_string(step));
+                Machine& machine = rounds.next();
+                const auto before = attributesOf(*rounds.observer());
+                testing::FaultyHost disk;
+                disk.arm(fault, step, fromThenOn);
+                WinError status = ERROR_SUCCESS;
+                {
+                    testing::HostCallsInPlace inPlace(disk);
+                    status = machine.files().setAttributes("C:\\WINDOWS\\WIN.INI", kHidden | kArchive);
+                }
+                if (!disk.fired())
+                    break;
+                auto expected = before;
+                if (status == ERROR_SUCCESS)
+                    expected["WIN.INI"] = kHidden | kArchive;
+                EXPECT_TRUE(attributesOf(*rounds.observer()) == expected) << "status " << status;
+                if (HasFailure())
+                    return;
             }
-            if (!disk.fired())
-                break;
-            auto expected = before;
-            if (status == ERROR_SUCCESS)
-                expected["WIN.INI"] = kHidden | kArchive;
-            EXPECT_TRUE(attributesOf(*rounds.observer()) == expected) << "status " << status;
-            if (HasFailure())
-                return;
         }
-    }
 }
 
 TEST_F(FileSystemTest, AttributesSurviveAReplacingWriteAndARename)

@@ -27,16 +27,16 @@ TEST(Wildcard, MatchesAsTheDirectorySearchDoes)
         {"*.ini", "WIN.INIX", false},
         {"*.ini", "INI", false},
         {"*.*", "AUTOEXEC.BAT", true},
-        {"*.*", "KIVORA", true},       // "*.*" also names files without a dot
+        {"*.*", "KIVORA", true}, // "*.*" also names files without a dot
         {"Bk*.*", "Bk000258", true},
         {"*", "anything.at.all", true},
         {"?", "A", true},
-        {"a?", "a", true},             // '?' may match nothing at the end
+        {"a?", "a", true}, // '?' may match nothing at the end
         {"a??", "ab", true},
-        {"a?c", "ac", false},          // ...but not in the middle
+        {"a?c", "ac", false}, // ...but not in the middle
         {"user.da?", "USER.DAT", true},
         {"user.da?", "USER.DA", true},
-        {"*.", "README", true},        // "x." names x without an extension
+        {"*.", "README", true}, // "x." names x without an extension
         {"*.", "README.TXT", false},
         {"Bk??????", "Bk000258", true},
         {"Bk??????", "Bk0002589", false},
@@ -61,7 +61,7 @@ TEST(ShortName, FollowsTheWindowsRules)
         const char* shortName;
     } rows[] = {
         {"WIN.INI", {}, "WIN.INI"},
-        {"readme.txt", {}, "README.TXT"},                   // fits 8.3: upper-cased, no tail
+        {"readme.txt", {}, "README.TXT"}, // fits 8.3: upper-cased, no tail
         {"Program Files", {}, "PROGRA~1"},
         {"Program Files", {"PROGRA~1"}, "PROGRA~2"},
         {"My Documents", {}, "MYDOCU~1"},
@@ -110,9 +110,9 @@ TEST(WinPath, ParsesAndStaysInsideTheDrive)
         {"C:\\", "C:\\"},
         {"C:\\WINDOWS\\..\\..\\..\\etc\\passwd", "C:\\etc\\passwd"}, // ".." stops at the root
         {"C:\\A\\.\\B\\", "C:\\A\\B"},
-        {"C:\\A. \\B", "C:\\A\\B"},                                   // trailing dots and blanks go
-        {"WINDOWS\\WIN.INI", nullptr},                               // relative
-        {"\\\\server\\share", nullptr},                              // UNC
+        {"C:\\A. \\B", "C:\\A\\B"},     // trailing dots and blanks go
+        {"WINDOWS\\WIN.INI", nullptr},  // relative
+        {"\\\\server\\share", nullptr}, // UNC
         {"1:\\x", nullptr},
         {"C:\\a|b", nullptr},
         {"C:\\a*b", nullptr},

@@ -25,8 +25,8 @@ Result run(std::vector<std::string> args)
 
 class MachineToolTest : public ::testing::Test {
 protected:
-    std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                   ("winsim-tool-" + std::to_string(std::random_device{}()));
+    std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("winsim-tool-" + std::to_string(std::random_device{}()));
     ~MachineToolTest() override { std::filesystem::remove_all(folder); }
     Result on(std::vector<std::string> args)
     {
@@ -42,14 +42,22 @@ TEST_F(MachineToolTest, CreatesAWindows98Machine)
         const char* path;
         const char* attributes;
     } rows[] = {
-        {"C:\\WINDOWS\\USER.DAT", "RHSA-"},    {"C:\\WINDOWS\\SYSTEM.DAT", "RHSA-"},
-        {"C:\\WINDOWS\\WIN.INI", "---A-"},     {"C:\\WINDOWS\\SYSTEM.INI", "---A-"},
-        {"C:\\WINDOWS\\ODBC.INI", "-H-A-"},    {"C:\\WINDOWS\\TELEPHON.INI", "--SA-"},
-        {"C:\\WINDOWS\\DOSREP.INI", "R--A-"},  {"C:\\WINDOWS\\SYSTEM", "----D"},
-        {"C:\\WINDOWS\\COMMAND\\SCANREG.EXE", "---A-"}, {"C:\\WINDOWS\\REGEDIT.EXE", "---A-"},
-        {"C:\\WINDOWS\\SYSTEM\\SYSEDIT.EXE", "---A-"},  {"C:\\WINDOWS\\SYSTEM\\SFC.EXE", "---A-"},
-        {"C:\\AUTOEXEC.BAT", "---A-"},         {"C:\\CONFIG.SYS", "---A-"},
-        {"C:\\MSDOS.SYS", "RHS--"},            {"C:\\KIVORA\\Kivora.exe", "---A-"},
+        {"C:\\WINDOWS\\USER.DAT", "RHSA-"},
+        {"C:\\WINDOWS\\SYSTEM.DAT", "RHSA-"},
+        {"C:\\WINDOWS\\WIN.INI", "---A-"},
+        {"C:\\WINDOWS\\SYSTEM.INI", "---A-"},
+        {"C:\\WINDOWS\\ODBC.INI", "-H-A-"},
+        {"C:\\WINDOWS\\TELEPHON.INI", "--SA-"},
+        {"C:\\WINDOWS\\DOSREP.INI", "R--A-"},
+        {"C:\\WINDOWS\\SYSTEM", "----D"},
+        {"C:\\WINDOWS\\COMMAND\\SCANREG.EXE", "---A-"},
+        {"C:\\WINDOWS\\REGEDIT.EXE", "---A-"},
+        {"C:\\WINDOWS\\SYSTEM\\SYSEDIT.EXE", "---A-"},
+        {"C:\\WINDOWS\\SYSTEM\\SFC.EXE", "---A-"},
+        {"C:\\AUTOEXEC.BAT", "---A-"},
+        {"C:\\CONFIG.SYS", "---A-"},
+        {"C:\\MSDOS.SYS", "RHS--"},
+        {"C:\\KIVORA\\Kivora.exe", "---A-"},
     };
     for (const auto& r : rows) {
         auto res = on({"attrib", r.path});

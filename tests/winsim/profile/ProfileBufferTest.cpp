@@ -44,7 +44,8 @@ TEST_F(ProfileBuffer, CutsAndTerminatesAsWindowsDoes)
         SCOPED_TRACE(row.why);
         char buffer[400];
         std::memset(buffer, '#', sizeof buffer);
-        EXPECT_EQ(winapi::GetPrivateProfileStringA(row.section, row.key, "default", buffer, row.size, kFile), row.result);
+        EXPECT_EQ(winapi::GetPrivateProfileStringA(row.section, row.key, "default", buffer, row.size, kFile),
+                  row.result);
         EXPECT_EQ(visible(std::string(buffer, row.bytes.size())), visible(row.bytes));
         EXPECT_EQ(buffer[row.bytes.size()], '#') << "written past what was expected";
     }

@@ -65,7 +65,8 @@ TEST_F(ProfileRead, FindsValuesAsWindowsDoes)
         put(row.content);
         char buffer[300];
         std::memset(buffer, 'x', sizeof buffer);
-        const DWORD got = winapi::GetPrivateProfileStringA(row.section, row.key, row.fallback, buffer, sizeof buffer, kFile);
+        const DWORD got =
+            winapi::GetPrivateProfileStringA(row.section, row.key, row.fallback, buffer, sizeof buffer, kFile);
         EXPECT_EQ(got, row.expected.size());
         EXPECT_EQ(visible(std::string(buffer, got)), visible(row.expected));
         EXPECT_EQ(buffer[got], '\0');

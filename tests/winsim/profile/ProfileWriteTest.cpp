@@ -24,22 +24,22 @@ TEST_F(ProfileWrite, ChangesOnlyWhatTheCallIsAbout)
     } rows[] = {
         {"creates the file", std::nullopt, "s", "k", "v", 1, "[s]\r\nk=v\r\n"},
         {"fills an empty file", "", "s", "k", "v", 1, "[s]\r\nk=v\r\n"},
-        {"new key after the section's last key, before its blank lines",
-         "[s]\r\na=1\r\n\r\n[t]\r\nb=2\r\n", "s", "c", "3", 1, "[s]\r\na=1\r\nc=3\r\n\r\n[t]\r\nb=2\r\n"},
-        {"new key before a comment that follows the last key",
-         "[s]\r\na=1\r\n; about t\r\n[t]\r\n", "s", "b", "2", 1, "[s]\r\na=1\r\nb=2\r\n; about t\r\n[t]\r\n"},
-        {"new key right after the header of a section without keys",
-         "[s]\r\n; note\r\nodd line\r\n[t]\r\n", "s", "k", "v", 1, "[s]\r\nk=v\r\n; note\r\nodd line\r\n[t]\r\n"},
-        {"new section at the end, no blank line put before it",
-         "[s]\r\na=1\r\n", "t", "b", "2", 1, "[s]\r\na=1\r\n[t]\r\nb=2\r\n"},
-        {"a blank line already there stays",
-         "[s]\r\na=1\r\n\r\n", "t", "b", "2", 1, "[s]\r\na=1\r\n\r\n[t]\r\nb=2\r\n"},
-        {"last line without a break gets one before a new section",
-         "[s]\r\na=1", "t", "b", "2", 1, "[s]\r\na=1\r\n[t]\r\nb=2\r\n"},
-        {"last line without a break gets one before a new key",
-         "[s]\r\na=1", "s", "b", "2", 1, "[s]\r\na=1\r\nb=2\r\n"},
-        {"value replaced in place, other lines and their breaks kept",
-         "; top\n[s]\n  A = old ; x\nodd\n\n[t]\r\nb=2", "s", "a", "new", 1, "; top\n[s]\nA=new\nodd\n\n[t]\r\nb=2"},
+        {"new key after the section's last key, before its blank lines", "[s]\r\na=1\r\n\r\n[t]\r\nb=2\r\n", "s", "c",
+         "3", 1, "[s]\r\na=1\r\nc=3\r\n\r\n[t]\r\nb=2\r\n"},
+        {"new key before a comment that follows the last key", "[s]\r\na=1\r\n; about t\r\n[t]\r\n", "s", "b", "2", 1,
+         "[s]\r\na=1\r\nb=2\r\n; about t\r\n[t]\r\n"},
+        {"new key right after the header of a section without keys", "[s]\r\n; note\r\nodd line\r\n[t]\r\n", "s", "k",
+         "v", 1, "[s]\r\nk=v\r\n; note\r\nodd line\r\n[t]\r\n"},
+        {"new section at the end, no blank line put before it", "[s]\r\na=1\r\n", "t", "b", "2", 1,
+         "[s]\r\na=1\r\n[t]\r\nb=2\r\n"},
+        {"a blank line already there stays", "[s]\r\na=1\r\n\r\n", "t", "b", "2", 1,
+         "[s]\r\na=1\r\n\r\n[t]\r\nb=2\r\n"},
+        {"last line without a break gets one before a new section", "[s]\r\na=1", "t", "b", "2", 1,
+         "[s]\r\na=1\r\n[t]\r\nb=2\r\n"},
+        {"last line without a break gets one before a new key", "[s]\r\na=1", "s", "b", "2", 1,
+         "[s]\r\na=1\r\nb=2\r\n"},
+        {"value replaced in place, other lines and their breaks kept", "; top\n[s]\n  A = old ; x\nodd\n\n[t]\r\nb=2",
+         "s", "a", "new", 1, "; top\n[s]\nA=new\nodd\n\n[t]\r\nb=2"},
         {"existing names keep their spelling", "[Sec]\r\nKey=1\r\n", "SEC", "KEY", "2", 1, "[Sec]\r\nKey=2\r\n"},
         {"new names lose their spaces", std::nullopt, " s ", " k ", "v", 1, "[s]\r\nk=v\r\n"},
         {"value written as given", std::nullopt, "s", "k", " v ", 1, "[s]\r\nk= v \r\n"},
@@ -78,12 +78,9 @@ TEST_F(ProfileWrite, ReadsBackWhatItWrote)
         const char* value;
         const char* readBack;
     } rows[] = {
-        {"kivoraMain", "Top", "2250", "2250"},
-        {"KIVORAMAIN", "top", "2300", "2300"},
-        {"auto", "languege", "1", "1"},
-        {"path", "path", "C:\\KIVORA\\Bk", "C:\\KIVORA\\Bk"},
-        {"padded", "k", "  v  ", "v"},
-        {"quoted", "k", "\" v \"", " v "},
+        {"kivoraMain", "Top", "2250", "2250"}, {"KIVORAMAIN", "top", "2300", "2300"},
+        {"auto", "languege", "1", "1"},        {"path", "path", "C:\\KIVORA\\Bk", "C:\\KIVORA\\Bk"},
+        {"padded", "k", "  v  ", "v"},         {"quoted", "k", "\" v \"", " v "},
     };
     for (const auto& row : rows) {
         ASSERT_TRUE(winapi::WritePrivateProfileStringA(row.section, row.key, row.value, kFile));
@@ -91,9 +88,10 @@ TEST_F(ProfileWrite, ReadsBackWhatItWrote)
         winapi::GetPrivateProfileStringA(row.section, row.key, "no ent", buffer, sizeof buffer, kFile);
         EXPECT_STREQ(buffer, row.readBack) << row.section << "/" << row.key;
     }
-    EXPECT_EQ(visible(contents()),
-              visible("[Other]\nx=1\n[kivoraMain]\r\nTop=2300\r\n[auto]\r\nlanguege=1\r\n[path]\r\npath=C:\\KIVORA\\Bk\r\n"
-                      "[padded]\r\nk=  v  \r\n[quoted]\r\nk=\" v \"\r\n"));
+    EXPECT_EQ(
+        visible(contents()),
+        visible("[Other]\nx=1\n[kivoraMain]\r\nTop=2300\r\n[auto]\r\nlanguege=1\r\n[path]\r\npath=C:\\KIVORA\\Bk\r\n"
+                "[padded]\r\nk=  v  \r\n[quoted]\r\nk=\" v \"\r\n"));
 }
 
 TEST_F(ProfileWrite, NameWithoutPathIsCreatedInTheWindowsDirectory)

@@ -80,13 +80,19 @@ TEST(RegistryEditor, ExportWritesTheKeyWithEverythingBelowItAndEnds)
         const char* file;        // where the export goes
         const char* mustHold[2]; // lines the file holds (none when it must not exist)
     } rows[] = {
-        {R"(regedit.exe /E "C:\My Documents\cp.reg" "HKEY_CURRENT_USER\Control Panel")", 0, "C:\\My Documents\\cp.reg",
+        {R"(regedit.exe /E "C:\My Documents\cp.reg" "HKEY_CURRENT_USER\Control Panel")",
+         0,
+         "C:\\My Documents\\cp.reg",
          {"[HKEY_CURRENT_USER\\Control Panel\\Colors]", "\"Background\"=\"0 128 128\""}},
         // A key with a blank that nobody quoted is still the one key.
-        {R"(regedit /e C:\cp.reg HKEY_CURRENT_USER\Control Panel)", 0, "C:\\cp.reg",
+        {R"(regedit /e C:\cp.reg HKEY_CURRENT_USER\Control Panel)",
+         0,
+         "C:\\cp.reg",
          {"[HKEY_CURRENT_USER\\Control Panel\\Colors]", "[HKEY_CURRENT_USER\\Control Panel]"}},
         // Without a key: the whole registry, both real roots.
-        {R"(regedit.exe /E C:\ALL.REG)", 0, "C:\\ALL.REG",
+        {R"(regedit.exe /E C:\ALL.REG)",
+         0,
+         "C:\\ALL.REG",
          {"[HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\.reg]", "[HKEY_USERS\\.DEFAULT\\Control Panel\\Colors]"}},
         {R"(regedit.exe /E C:\NONE.REG "HKEY_CURRENT_USER\No Such Key")", 2, "C:\\NONE.REG", {}},
         {R"(regedit.exe /E C:\NOFOLDER\X.REG HKEY_CURRENT_USER)", 2, "C:\\NOFOLDER\\X.REG", {}},
@@ -141,17 +147,14 @@ TEST(RegistryEditor, OpeningARegFileAsksAndImportsOnlyOnYes)
     struct Row {
         const char* os;
         const char* language;
-        const char* title; // UTF-8
+        const char* title;                // UTF-8
         std::vector<const char*> answers; // each typed to the editor's front window
         bool imported;
         DWORD exitCode;
     } rows[] = {
-        {"win98", "ja", "ﾚｼﾞｽﾄﾘ ｴﾃﾞｨﾀ", {"y"}, true, 0},
-        {"win98", "ja", "ﾚｼﾞｽﾄﾘ ｴﾃﾞｨﾀ", {"y", "y"}, true, 0},
-        {"nt4", "en", "Registry Editor", {"y"}, true, 0},
-        {"nt4", "en", "Registry Editor", {"Y", "~"}, true, 0},
-        {"nt4", "en", "Registry Editor", {"n"}, false, 1},
-        {"win98", "ja", "ﾚｼﾞｽﾄﾘ ｴﾃﾞｨﾀ", {"{ESC}"}, false, 1},
+        {"win98", "ja", "ﾚｼﾞｽﾄﾘ ｴﾃﾞｨﾀ", {"y"}, true, 0},   {"win98", "ja", "ﾚｼﾞｽﾄﾘ ｴﾃﾞｨﾀ", {"y", "y"}, true, 0},
+        {"nt4", "en", "Registry Editor", {"y"}, true, 0},  {"nt4", "en", "Registry Editor", {"Y", "~"}, true, 0},
+        {"nt4", "en", "Registry Editor", {"n"}, false, 1}, {"win98", "ja", "ﾚｼﾞｽﾄﾘ ｴﾃﾞｨﾀ", {"{ESC}"}, false, 1},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(std::string(row.os) + " " + row.language + " " + row.answers[0]);
@@ -159,8 +162,8 @@ TEST(RegistryEditor, OpeningARegFileAsksAndImportsOnlyOnYes)
         const std::string title = text::fromUtf8(row.title, m->codePage());
         m->files().writeFile("C:\\set.reg", "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Control Panel\\Colors]\r\n"
                                             "\"Background\"=\"1 2 3\"\r\n");
-        SHELLEXECUTEINFOA open{sizeof open, SEE_MASK_NOCLOSEPROCESS, nullptr, nullptr, "C:\\set.reg", nullptr, nullptr,
-                               SW_SHOWNORMAL, 0, 0};
+        SHELLEXECUTEINFOA open{sizeof open, SEE_MASK_NOCLOSEPROCESS, nullptr, nullptr, "C:\\set.reg", nullptr,
+                               nullptr,     SW_SHOWNORMAL,           0,       0};
         ASSERT_TRUE(ShellExecuteExA(&open));
         ASSERT_NE(open.dwProcessId, 0u) << "the shell started the editor for the file";
         const DWORD editor = open.dwProcessId;
@@ -204,7 +207,8 @@ TEST(RepairTool, RefreshesTheRepairFolderFromTheLiveHives)
             EXPECT_EQ(m->files().readFile(copy.repairFile), m->files().readFile(copy.liveFile)) << copy.repairFile;
             EXPECT_EQ(m->files().attributes(copy.repairFile), static_cast<std::uint32_t>(kArchive)) << copy.repairFile;
         }
-        EXPECT_NE(m->files().readFile("C:\\WINNT\\repair\\software._")->find("set before the refresh"), std::string::npos);
+        EXPECT_NE(m->files().readFile("C:\\WINNT\\repair\\software._")->find("set before the refresh"),
+                  std::string::npos);
         EXPECT_NE(m->files().readFile("C:\\WINNT\\repair\\ntuser.da_")->find("the user's hive"), std::string::npos);
         EXPECT_TRUE(runningTasks(*m).empty());
     }

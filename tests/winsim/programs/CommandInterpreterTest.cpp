@@ -44,8 +44,8 @@ TEST_F(CommandInterpreterTest, CommandsBehaveAsInDos)
     struct Row {
         const char* lines;
         bool ok;
-        const char* check;   // a path that must exist afterwards (or "")
-        const char* absent;  // a path that must not exist afterwards (or "")
+        const char* check;  // a path that must exist afterwards (or "")
+        const char* absent; // a path that must not exist afterwards (or "")
     } rows[] = {
         {"@ECHO OFF\r\nREM nothing\r\n", true, "", ""},
         {"COPY C:\\CONFIG.SYS COPY1.SYS\r\n", true, "C:\\SET\\COPY1.SYS", ""},
@@ -93,7 +93,7 @@ TEST_F(CommandInterpreterTest, BuiltInCommands)
         {"MD E1\r\nRD E1\r\n", true, "", "", "C:\\SET\\E1"},
         {"RD C:\\OLD\r\n", false, "Invalid path, not directory, or directory not empty", "C:\\OLD", ""},
         {"RD /S /Q C:\\OLD\r\n", false, "Invalid switch - /S", "C:\\OLD", ""}, // not the DOS of Windows 98
-        {"DELTREE C:\\OLD\r\n", false, "", "C:\\OLD", ""},                       // asks; nobody answers
+        {"DELTREE C:\\OLD\r\n", false, "", "C:\\OLD", ""},                     // asks; nobody answers
         {"MD C:\\OLD2\r\nCOPY C:\\CONFIG.SYS C:\\OLD2\r\nDELTREE /Y C:\\OLD2\r\n", true, "", "", "C:\\OLD2"},
         {"COPY C:\\CONFIG.SYS R1.SYS\r\nREN R1.SYS R2.SYS\r\n", true, "", "C:\\SET\\R2.SYS", "C:\\SET\\R1.SYS"},
         {"RENAME NOTHERE.SYS R3.SYS\r\n", false, "Duplicate file name or file not found", "", ""},

@@ -22,8 +22,8 @@ TEST(KeyNotation, NamedKeysBracedCharactersAndRefusals)
         {"{+}{^}{%}{~}{{}{}}", 1252, "+^%~{}"},
         {bo + "~", 932, bo + "\r"},
         {"{" + bo + "}", 932, bo},
-        {"+y", 1252, std::nullopt},    // Shift is not offered
-        {"{F4}", 1252, std::nullopt},  // nor other named keys
+        {"+y", 1252, std::nullopt},   // Shift is not offered
+        {"{F4}", 1252, std::nullopt}, // nor other named keys
         {"{ENTER", 1252, std::nullopt},
         {"}", 1252, std::nullopt},
         {"", 1252, ""},

@@ -93,8 +93,10 @@ TEST(HiveSaveFaultLoop, EveryFailingCallLeavesTheOldHiveOrTheNewOne)
             auto expected = before.files;
             if (status == ERROR_SUCCESS)
                 expected["SYSTEM.DAT"] = after;
-            EXPECT_TRUE(now.files == expected) << "status " << status << "; SYSTEM.DAT is "
-                                              << (now.files.count("SYSTEM.DAT") && now.files.at("SYSTEM.DAT") == after ? "the new hive" : "not the new hive");
+            EXPECT_TRUE(now.files == expected)
+                << "status " << status << "; SYSTEM.DAT is "
+                << (now.files.count("SYSTEM.DAT") && now.files.at("SYSTEM.DAT") == after ? "the new hive"
+                                                                                         : "not the new hive");
             // Another process sees what the file holds.
             RegValue value;
             ASSERT_EQ(machine.registry().queryValue(kKey, "Version", &value), ERROR_SUCCESS);

@@ -27,9 +27,29 @@ using winsim::testing::sz;
 // or a lower-case letter (83 61), which is never folded; and a lead byte at
 // the end of a name, which is a character of its own.
 const std::vector<std::string> kNameStems = {
-    "Path", "path", "PATH", "ThreadingModel", "threadingmodel", "a", "A", "", "x1", "X1",
-    "\x95\x5C", "\x95\x5C" "a", "\x95\x5C" "A", "\x83\x5C\x83\x61", "\x83\x5C\x83\x41", "\x83\x61",
-    "\x83\x41", "z\x95", "Z\x95", "C:\\WINDOWS\\SYSTEM\\OLE32.DLL", "c:\\windows\\system\\ole32.dll",
+    "Path",
+    "path",
+    "PATH",
+    "ThreadingModel",
+    "threadingmodel",
+    "a",
+    "A",
+    "",
+    "x1",
+    "X1",
+    "\x95\x5C",
+    "\x95\x5C"
+    "a",
+    "\x95\x5C"
+    "A",
+    "\x83\x5C\x83\x61",
+    "\x83\x5C\x83\x41",
+    "\x83\x61",
+    "\x83\x41",
+    "z\x95",
+    "Z\x95",
+    "C:\\WINDOWS\\SYSTEM\\OLE32.DLL",
+    "c:\\windows\\system\\ole32.dll",
 };
 
 std::string randomName(std::mt19937& rng)
@@ -133,10 +153,15 @@ TEST(KeyTreeTest, NameRulesOfEachCodePage)
         {1252, "Version", "VERSION", true},
         {1252, "Version", "Versions", false},
         {932, "\x95\x5C", "\x95\x5C", true},
-        {932, "\x95\x5C" "a", "\x95\x5C" "A", true},         // a letter after a double-byte character folds
-        {932, "\x83\x61", "\x83\x41", false},                // a second byte that looks like a letter does not
-        {1252, "\x83\x61", "\x83\x41", true},                // in 1252 those are two characters each
-        {932, "z\x95", "Z\x95", true},                       // a lead byte at the end stands alone
+        {932,
+         "\x95\x5C"
+         "a",
+         "\x95\x5C"
+         "A",
+         true},                               // a letter after a double-byte character folds
+        {932, "\x83\x61", "\x83\x41", false}, // a second byte that looks like a letter does not
+        {1252, "\x83\x61", "\x83\x41", true}, // in 1252 those are two characters each
+        {932, "z\x95", "Z\x95", true},        // a lead byte at the end stands alone
         {932, "\x95\x5C\x95\x5C", "\x95\x5C\\\x95\x5C", false},
     };
     for (const Row& r : rows) {
@@ -245,8 +270,8 @@ TEST_F(HiveLoadTest, AKeyOfManyValuesOrSubKeysIsReadLookingAtEachNameAFewTimes)
     ASSERT_TRUE(dlls);
     ASSERT_EQ(dlls->valueCount(), std::size_t(kCount));
     for (int at : {0, kCount / 2, kCount - 1})
-        EXPECT_EQ(dlls->storedValues()[at]->name(),
-                  "C:\\WINDOWS\\SYSTEM\\F" + std::to_string(order[at]) + ".DLL") << "in the order of the file";
+        EXPECT_EQ(dlls->storedValues()[at]->name(), "C:\\WINDOWS\\SYSTEM\\F" + std::to_string(order[at]) + ".DLL")
+            << "in the order of the file";
     const StoredValue* again = dlls->value("C:\\WINDOWS\\SYSTEM\\F7.DLL");
     ASSERT_TRUE(again);
     EXPECT_EQ(again->data(), le32(2)) << "the later line replaces the earlier one";

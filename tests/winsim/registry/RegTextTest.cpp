@@ -248,7 +248,9 @@ TEST(RegTextTest, ATextReadInPiecesReadsAsTheWholeText)
                              "\"\x83\x5C\"=\"C:\\\\\x95\x5C\"\r\n"
                              "\"bin\"=hex:00,01,02,03,04,05,06,07,08,09,0a,0b,0c,0d,0e,0f,10,11,12,13,14,15,\\\r\n"
                              "  16,17,18\r\n"
-                             "\"long\"=\"" + longText + "\"\n"
+                             "\"long\"=\"" +
+                             longText +
+                             "\"\n"
                              "\"gone\"=-\n"
                              "[-HKEY_LOCAL_MACHINE\\SOFTWARE\\Old]\n"
                              "@=dword:0000002a";

@@ -69,15 +69,9 @@ TEST_F(RegistryApiTest, OpenKey)
             EXPECT_NE(result, r.parent) << r.what;
             EXPECT_EQ(RegCloseKey(result), ERROR_SUCCESS) << r.what;
             break;
-        case Row::Parent:
-            EXPECT_EQ(result, r.parent) << r.what;
-            break;
-        case Row::Zero:
-            EXPECT_EQ(result, 0u) << r.what;
-            break;
-        case Row::Untouched:
-            EXPECT_EQ(result, kUnset) << r.what;
-            break;
+        case Row::Parent: EXPECT_EQ(result, r.parent) << r.what; break;
+        case Row::Zero: EXPECT_EQ(result, 0u) << r.what; break;
+        case Row::Untouched: EXPECT_EQ(result, kUnset) << r.what; break;
         }
     }
     HKEY again = 0;
@@ -112,8 +106,8 @@ TEST_F(RegistryApiTest, QueryValueSizesAndBuffers)
         char buffer[8];
         std::memset(buffer, 'x', sizeof buffer);
         DWORD type = 777, size = r.room;
-        EXPECT_EQ(RegQueryValueExA(key, r.name, nullptr, &type, r.giveBuffer ? reinterpret_cast<BYTE*>(buffer) : nullptr,
-                                   &size),
+        EXPECT_EQ(RegQueryValueExA(key, r.name, nullptr, &type,
+                                   r.giveBuffer ? reinterpret_cast<BYTE*>(buffer) : nullptr, &size),
                   r.expected)
             << r.what;
         EXPECT_EQ(type, r.type) << r.what;

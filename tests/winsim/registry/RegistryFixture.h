@@ -46,7 +46,8 @@ public:
     explicit BareMachine(const std::string& os, const std::string& language = "en")
     {
         std::random_device rd;
-        folder_ = std::filesystem::temp_directory_path() / ("winsim-bare-" + std::to_string(rd()) + std::to_string(rd()));
+        folder_ =
+            std::filesystem::temp_directory_path() / ("winsim-bare-" + std::to_string(rd()) + std::to_string(rd()));
         std::filesystem::create_directories(folder_ / "drives" / "C");
         if (!Facts::forKind(os, language).save(folder_ / "machine.txt"))
             throw std::runtime_error("cannot write machine.txt");

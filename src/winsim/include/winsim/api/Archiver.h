@@ -12,7 +12,7 @@ inline constexpr int UNLHA_SOME_ENTRIES_FAILED = 1; // refused, damaged or unrea
 inline constexpr int UNLHA_ARCHIVE_DAMAGED = 2;     // not an archive, truncated or corrupt
 inline constexpr int UNLHA_IO_FAILURE = 3;          // the archive or a destination could not be read or written
 inline constexpr int UNLHA_BAD_COMMAND_LINE = 4;
-inline constexpr int UNLHA_NO_MACHINE = -1;         // the process runs on no machine
+inline constexpr int UNLHA_NO_MACHINE = -1; // the process runs on no machine
 
 // Runs one command line on the machine's drives. The archiver's messages go
 // into `output`, cut to outputSize - 1 bytes and NUL-terminated (nothing is

@@ -31,8 +31,7 @@ LONG RegCloseKey(HKEY hKey);
 // ERROR_MORE_DATA, the size needed in *lpcbData and the type in *lpType, the
 // buffer untouched. A missing value: ERROR_FILE_NOT_FOUND (and *lpcbData = 0
 // when lpData is NULL).
-LONG RegQueryValueExA(HKEY hKey, LPCSTR lpValueName, DWORD* lpReserved, DWORD* lpType, BYTE* lpData,
-                      DWORD* lpcbData);
+LONG RegQueryValueExA(HKEY hKey, LPCSTR lpValueName, DWORD* lpReserved, DWORD* lpType, BYTE* lpData, DWORD* lpcbData);
 // Stores cbData bytes under the type code as given (a REG_SZ caller counts
 // the terminating NUL). The key must exist.
 LONG RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD Reserved, DWORD dwType, const BYTE* lpData, DWORD cbData);
@@ -50,7 +49,7 @@ LONG RegEnumKeyA(HKEY hKey, DWORD dwIndex, LPSTR lpName, DWORD cchName);
 // then gets the name's length without the NUL), type and data as for
 // RegQueryValueExA. A name that does not fit: ERROR_MORE_DATA with nothing
 // but the type and the data size reported.
-LONG RegEnumValueA(HKEY hKey, DWORD dwIndex, LPSTR lpValueName, DWORD* lpcchValueName, DWORD* lpReserved,
-                   DWORD* lpType, BYTE* lpData, DWORD* lpcbData);
+LONG RegEnumValueA(HKEY hKey, DWORD dwIndex, LPSTR lpValueName, DWORD* lpcchValueName, DWORD* lpReserved, DWORD* lpType,
+                   BYTE* lpData, DWORD* lpcbData);
 
 } // namespace winapi
