@@ -10,6 +10,7 @@
 #include "core/kivoraMain.h"
 #include "platform/AppInfo.h"
 #include "platform/CodePageText.h"
+#include "platform/WindowsPath.h"
 #include "platform/Module_ini.h"
 #include "platform/OPshell.h"
 #include "platform/SetStartup.h"
@@ -35,11 +36,6 @@ namespace {
 
 constexpr const char* kVersionKey = "Software\\Microsoft\\Windows\\CurrentVersion";
 constexpr int kEndDelayMs = 5000;
-
-std::string withBackslash(const std::string& folder)
-{
-    return !folder.empty() && folder.back() == '\\' ? folder : folder + "\\";
-}
 
 } // namespace
 
@@ -94,7 +90,7 @@ void kivoraMain::fillSystemLabels()
     std::vector<std::string> names;
     const auto mask = winapi::FILE_ATTRIBUTE_HIDDEN | winapi::FILE_ATTRIBUTE_SYSTEM | winapi::FILE_ATTRIBUTE_READONLY |
                       winapi::FILE_ATTRIBUTE_ARCHIVE;
-    for (const auto& entry : winapi::FindFiles(withBackslash(windowsDir) + "*.ini", mask)) {
+    for (const auto& entry : winapi::FindFiles(JoinPath(windowsDir, "*.ini"), mask)) {
         if (!(entry.attributes & winapi::FILE_ATTRIBUTE_DIRECTORY))
             names.push_back(entry.name);
     }

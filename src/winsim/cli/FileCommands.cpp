@@ -46,7 +46,7 @@ int runDirCommand(Machine& machine, const std::vector<std::string>& args, std::o
     std::string pattern = text::fromUtf8(args[0], machine.codePage());
     const bool wholeFolder = machine.files().isDirectory(pattern);
     if (wholeFolder)
-        pattern += pattern.back() == '\\' ? "*.*" : "\\*.*";
+        pattern += text::endsWithSeparator(pattern, machine.codePage()) ? "*.*" : "\\*.*";
     WinError error = ERROR_SUCCESS;
     auto entries = machine.files().find(pattern, kDirectory | kHidden | kSystem, &error);
     if (entries.empty() && !wholeFolder) {

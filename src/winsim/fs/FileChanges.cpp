@@ -7,6 +7,7 @@
 #include "winsim/fs/Wildcard.h"
 #include "winsim/io/HostCalls.h"
 #include "winsim/io/HostFile.h"
+#include "winsim/text/CodePage.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -223,7 +224,7 @@ WinError FileSystem::removeTree(const fs::path& host)
 
 WinError FileSystem::removeMatches(const std::string& pattern, bool foldersOnly)
 {
-    const std::string folder = pattern.substr(0, pattern.find_last_of("\\/") + 1);
+    const std::string folder = pattern.substr(0, text::findLastSeparator(pattern, codePage_) + 1);
     bool any = false;
     for (const auto& entry : find(pattern, kDirectory | kHidden | kSystem)) {
         if (foldersOnly && !(entry.attributes & kDirectory))
@@ -250,17 +251,17 @@ WinError FileSystem::removeNamed(std::string_view winPath, bool folderOnly)
 
 WinError FileSystem::deleteFolderForced(std::string_view winPath)
 {
-    const std::string text(winPath);
-    if (hasWildcard(text.substr(text.find_last_of("\\/") + 1)))
-        return removeMatches(text, true);
+    const std::string path(winPath);
+    if (hasWildcard(path.substr(text::findLastSeparator(path, codePage_) + 1)))
+        return removeMatches(path, true);
     return removeNamed(winPath, true);
 }
 
 WinError FileSystem::deleteMatching(std::string_view pattern)
 {
-    const std::string text(pattern);
-    if (hasWildcard(text.substr(text.find_last_of("\\/") + 1)))
-        return removeMatches(text, false);
+    const std::string path(pattern);
+    if (hasWildcard(path.substr(text::findLastSeparator(path, codePage_) + 1)))
+        return removeMatches(path, false);
     return removeNamed(pattern, false);
 }
 

@@ -31,6 +31,21 @@ std::string FileSystem::windowsName(const fs::path& hostEntry) const
 
 std::string FileSystem::hostName(const std::string& windowsName) const { return text::toUtf8(windowsName, codePage_); }
 
+std::vector<fs::path> FileSystem::entriesInNameOrder(const fs::path& folder) const
+{
+    std::vector<std::pair<std::string, fs::path>> keyed;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec))
+        if (!isInternalHostName(entry.path().filename().string()) && !isSymlink(entry.path()))
+            keyed.emplace_back(text::toUpper(windowsName(entry.path()), codePage_), entry.path());
+    std::sort(keyed.begin(), keyed.end());
+    std::vector<fs::path> entries;
+    entries.reserve(keyed.size());
+    for (auto& [key, entry] : keyed)
+        entries.push_back(std::move(entry));
+    return entries;
+}
+
 std::optional<fs::path> FileSystem::lookupChild(const fs::path& folder, const std::string& name) const
 {
     fs::path direct = folder / hostName(name);
@@ -45,17 +60,14 @@ std::optional<fs::path> FileSystem::lookupChild(const fs::path& folder, const st
     }
     // Not a long name: perhaps a short one. Short names are given lazily, so
     // an entry may have none yet; it is compared with the name it would get
-    // if the folder's entries were named now, one after the other as
-    // shortNameOf names them. A lookup is a query: nothing is written.
+    // if the folder's entries were named now in name order, as a directory
+    // search names them. A lookup is a query: nothing is written.
     if (name.size() <= 12 && name.find('~') != std::string::npos) {
         const auto meta = FolderMeta::load(folder);
         std::set<std::string> taken = takenShortNames(folder, meta);
-        for (const auto& entry : fs::directory_iterator(folder, ec)) {
-            if (isInternalHostName(entry.path().filename().string()) || isSymlink(entry.path()))
-                continue;
-            if (text::equalsIgnoreCase(shortNameIn(entry.path(), meta, taken), name, codePage_))
-                return entry.path();
-        }
+        for (const auto& entry : entriesInNameOrder(folder))
+            if (text::equalsIgnoreCase(shortNameIn(entry, meta, taken), name, codePage_))
+                return entry;
     }
     return std::nullopt;
 }
@@ -128,13 +140,24 @@ bool FileSystem::isDirectory(std::string_view winPath) const
     return r && r->exists && r->isDirectory;
 }
 
-std::uint32_t FileSystem::readAttributes(const fs::path& host) const
+namespace {
+
+// An entry's attributes as its folder's side file holds them (archive for a
+// file the side file does not know yet), kDirectory as the host tells.
+std::uint32_t attributesIn(const FolderMeta& folderMeta, const fs::path& host)
 {
     bool dir = isHostDirectory(host);
-    auto meta = FolderMeta::load(host.parent_path()).find(host.filename().string());
+    auto meta = folderMeta.find(host.filename().string());
     std::uint32_t attrs = meta ? meta->attributes : (dir ? 0u : static_cast<std::uint32_t>(kArchive));
     attrs &= ~static_cast<std::uint32_t>(kDirectory);
     return dir ? attrs | kDirectory : attrs;
+}
+
+} // namespace
+
+std::uint32_t FileSystem::readAttributes(const fs::path& host) const
+{
+    return attributesIn(FolderMeta::load(host.parent_path()), host);
 }
 
 bool FileSystem::writeAttributes(const fs::path& host, std::uint32_t attributes)
@@ -274,57 +297,109 @@ std::string FileSystem::shortPath(std::string_view winPath)
     return r->path.isRoot() ? out + "\\" : out;
 }
 
+FindData FileSystem::findData(const fs::path& host, std::uint32_t attributes, std::string shortName) const
+{
+    FindData data;
+    data.name = windowsName(host);
+    data.shortName = std::move(shortName);
+    data.attributes = attributes;
+    std::error_code ec;
+    data.size = (data.attributes & kDirectory) ? 0 : fs::file_size(host, ec);
+    data.writeTime = hostTime(host);
+    return data;
+}
+
+void FileSystem::nameUnnamedEntries(const fs::path& folder, const std::vector<fs::path>& entries)
+{
+    auto unnamed = [&](const FolderMeta& meta, const fs::path& entry) {
+        if (fitsEightDotThree(windowsName(entry), codePage_))
+            return false;
+        const auto stored = meta.find(entry.filename().string());
+        return !stored || stored->shortName.empty();
+    };
+    {
+        const auto meta = FolderMeta::load(folder);
+        if (std::none_of(entries.begin(), entries.end(), [&](const fs::path& e) { return unnamed(meta, e); }))
+            return;
+    }
+    io::FileLock lock(lockFile_);
+    auto meta = FolderMeta::load(folder);
+    std::set<std::string> taken = takenShortNames(folder, meta);
+    for (const auto& entry : entries) {
+        if (!unnamed(meta, entry))
+            continue;
+        EntryMeta updated =
+            meta.find(entry.filename().string())
+                .value_or(EntryMeta{isHostDirectory(entry) ? 0u : static_cast<std::uint32_t>(kArchive), {}});
+        updated.shortName = shortNameIn(entry, meta, taken);
+        meta.set(entry.filename().string(), updated);
+    }
+    meta.save();
+}
+
 std::vector<FindData> FileSystem::find(std::string_view pattern, std::uint32_t attributeMask, WinError* error)
 {
     std::vector<FindData> found;
-    // The last component may hold '*' and '?', which a path may not: split first.
-    std::string text(pattern);
-    std::size_t cut = text.find_last_of("\\/");
-    if (cut == std::string::npos) {
+    auto finish = [&](WinError e) {
         if (error)
-            *error = ERROR_INVALID_NAME;
-        return found;
-    }
-    std::string folderPart = text.substr(0, cut + 1);
-    std::string namePattern = text.substr(cut + 1);
+            *error = e;
+        return std::move(found);
+    };
+    // The last component may hold '*' and '?', which a path may not: split
+    // first, at the last separator that is a character of its own.
+    const std::string path(pattern);
+    const std::size_t cut = text::findLastSeparator(path, codePage_);
+    if (cut == std::string::npos)
+        return finish(ERROR_INVALID_NAME);
+    const std::string folderPart = path.substr(0, cut + 1);
+    std::string namePattern = path.substr(cut + 1);
     if (namePattern.empty())
         namePattern = "*.*";
     WinError err = ERROR_SUCCESS;
     auto folder = resolve(folderPart, &err);
-    if (!folder || !folder->exists || !folder->isDirectory) {
-        if (error)
-            *error = folder ? ERROR_PATH_NOT_FOUND : err;
-        return found;
+    if (!folder || !folder->exists || !folder->isDirectory)
+        return finish(folder ? ERROR_PATH_NOT_FOUND : err);
+
+    auto wanted = [&](std::uint32_t attrs) {
+        return !((attrs & kDirectory) && !(attributeMask & kDirectory)) &&
+               !((attrs & kHidden) && !(attributeMask & kHidden)) && !((attrs & kSystem) && !(attributeMask & kSystem));
+    };
+
+    if (!hasWildcard(namePattern)) {
+        // One name, long or short, resolved as any path is (trailing dots
+        // and blanks dropped as Windows drops them).
+        auto entry = resolve(path, nullptr);
+        if (entry && entry->exists && !entry->path.isRoot()) {
+            const std::uint32_t attrs = readAttributes(entry->host);
+            if (wanted(attrs))
+                found.push_back(findData(entry->host, attrs, shortNameOf(entry->host)));
+        }
+        return finish(found.empty() ? ERROR_FILE_NOT_FOUND : ERROR_SUCCESS);
     }
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(folder->host, ec)) {
-        if (isInternalHostName(entry.path().filename().string()) || isSymlink(entry.path()))
+
+    // A pattern matches an entry by its long name or by its short name, as
+    // FindFirstFile does: "C:\MYDOCU~1\*.DOC" finds "Quarterly report.doc".
+    // Short names are compared only once every entry has one for good, so a
+    // search and a later lookup agree on which entry a short name means.
+    const std::vector<fs::path> entries = entriesInNameOrder(folder->host);
+    nameUnnamedEntries(folder->host, entries);
+    const auto meta = FolderMeta::load(folder->host);
+    for (const auto& entry : entries) {
+        const std::string name = windowsName(entry);
+        const bool eightDotThree = fitsEightDotThree(name, codePage_);
+        const auto stored = eightDotThree ? std::nullopt : meta.find(entry.filename().string());
+        const std::string shortName = eightDotThree ? text::toUpper(name, codePage_)
+                                      : stored      ? stored->shortName
+                                                    : std::string();
+        if (!matchesWildcard(namePattern, name, codePage_) &&
+            (eightDotThree || shortName.empty() || !matchesWildcard(namePattern, shortName, codePage_)))
             continue;
-        std::string name = windowsName(entry.path());
-        if (!matchesWildcard(namePattern, name, codePage_))
+        const std::uint32_t attrs = attributesIn(meta, entry);
+        if (!wanted(attrs))
             continue;
-        std::uint32_t attrs = readAttributes(entry.path());
-        if ((attrs & kDirectory) && !(attributeMask & kDirectory))
-            continue;
-        if ((attrs & kHidden) && !(attributeMask & kHidden))
-            continue;
-        if ((attrs & kSystem) && !(attributeMask & kSystem))
-            continue;
-        FindData data;
-        data.name = name;
-        data.attributes = attrs;
-        data.size = (attrs & kDirectory) ? 0 : fs::file_size(entry.path(), ec);
-        data.writeTime = hostTime(entry.path());
-        found.push_back(std::move(data));
+        found.push_back(findData(entry, attrs, shortName.empty() ? shortNameOf(entry) : shortName));
     }
-    std::sort(found.begin(), found.end(), [this](const FindData& a, const FindData& b) {
-        return text::toUpper(a.name, codePage_) < text::toUpper(b.name, codePage_);
-    });
-    for (auto& data : found)
-        data.shortName = shortNameOf(folder->host / hostName(data.name));
-    if (error)
-        *error = found.empty() ? ERROR_FILE_NOT_FOUND : ERROR_SUCCESS;
-    return found;
+    return finish(found.empty() ? ERROR_FILE_NOT_FOUND : ERROR_SUCCESS);
 }
 
 } // namespace winsim

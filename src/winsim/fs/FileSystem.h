@@ -55,8 +55,9 @@ public:
     // The 8.3 form of an existing path ("" when it does not exist).
     std::string shortPath(std::string_view winPath);
 
-    // Directory search: the entries of the pattern's folder whose long name
-    // matches its last component. Normal files (read-only and archive
+    // Directory search: the entries of the pattern's folder whose long or
+    // short name matches its last component (every entry of the folder is
+    // given its short name for good at the first such search). Normal files (read-only and archive
     // included) always; hidden, system and folders only when `attributeMask`
     // asks for them. Sorted by name without regard to case.
     std::vector<FindData> find(std::string_view pattern, std::uint32_t attributeMask, WinError* error = nullptr);
@@ -86,6 +87,9 @@ public:
 private:
     struct Resolution;
     std::optional<Resolution> resolve(std::string_view winPath, WinError* error) const;
+    // The Windows entries of a host folder (no side files, no links), sorted
+    // by name without regard to case: the order of a directory search.
+    std::vector<std::filesystem::path> entriesInNameOrder(const std::filesystem::path& folder) const;
     std::optional<std::filesystem::path> lookupChild(const std::filesystem::path& folder,
                                                      const std::string& name) const;
     std::string windowsName(const std::filesystem::path& hostEntry) const;
@@ -100,6 +104,10 @@ private:
     // next free one, which is then counted in `taken` (nothing is written).
     std::string shortNameIn(const std::filesystem::path& host, const FolderMeta& meta,
                             std::set<std::string>& taken) const;
+    // Gives every entry of `entries` (all of one folder) that has a long name
+    // and no short name yet its short name, in the order given, in one write.
+    void nameUnnamedEntries(const std::filesystem::path& folder, const std::vector<std::filesystem::path>& entries);
+    FindData findData(const std::filesystem::path& host, std::uint32_t attributes, std::string shortName) const;
     void forgetMeta(const std::filesystem::path& host);
     void moveMeta(const std::filesystem::path& from, const std::filesystem::path& to);
     WinError removeTree(const std::filesystem::path& host);

@@ -1,5 +1,7 @@
 #include "winsim/profile/ProfileFileName.h"
 
+#include "winsim/text/CodePage.h"
+
 namespace winsim::profile {
 namespace {
 
@@ -13,10 +15,10 @@ bool hasDrive(std::string_view name)
            ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
 }
 
-std::string joined(std::string_view folder, std::string_view name)
+std::string joined(std::string_view folder, std::string_view name, int codePage)
 {
     std::string path(folder);
-    if (path.empty() || !isSeparator(path.back()))
+    if (!text::endsWithSeparator(path, codePage))
         path += '\\';
     path += name;
     return path;
@@ -24,10 +26,10 @@ std::string joined(std::string_view folder, std::string_view name)
 
 } // namespace
 
-std::optional<std::string> profilePath(const char* fileName, std::string_view windowsDir)
+std::optional<std::string> profilePath(const char* fileName, std::string_view windowsDir, int codePage)
 {
     if (!fileName)
-        return joined(windowsDir, "WIN.INI");
+        return joined(windowsDir, "WIN.INI", codePage);
     std::string_view name(fileName);
     if (name.empty())
         return std::nullopt;
@@ -35,7 +37,7 @@ std::optional<std::string> profilePath(const char* fileName, std::string_view wi
         return std::string(name);
     if (isSeparator(name[0]))
         return std::string(windowsDir.substr(0, 2)) + std::string(name);
-    return joined(windowsDir, name);
+    return joined(windowsDir, name, codePage);
 }
 
 } // namespace winsim::profile

@@ -12,6 +12,6 @@ namespace winsim::profile {
 
 // The full Windows path for `fileName` (nullptr for WIN.INI), or nullopt
 // for an empty name. `windowsDir` is the machine's Windows directory.
-std::optional<std::string> profilePath(const char* fileName, std::string_view windowsDir);
+std::optional<std::string> profilePath(const char* fileName, std::string_view windowsDir, int codePage);
 
 } // namespace winsim::profile

@@ -12,7 +12,7 @@ ProfileStore::ProfileStore(Machine& machine) : machine_(machine) {}
 
 std::optional<std::string> ProfileStore::pathFor(const char* fileName) const
 {
-    return profilePath(fileName, machine_.facts().windowsDir);
+    return profilePath(fileName, machine_.facts().windowsDir, machine_.codePage());
 }
 
 std::shared_ptr<const ProfileDocument> ProfileStore::read(std::string_view winPath) const

@@ -1,6 +1,7 @@
 #include "winsim/programs/MachineVolume.h"
 
 #include "winsim/io/HostCalls.h"
+#include "winsim/text/CodePage.h"
 
 #include <cstdio>
 #include <fcntl.h>
@@ -139,9 +140,9 @@ std::optional<lha::FileInfo> MachineVolume::stat(std::string_view path)
     if (!attrs)
         return std::nullopt;
     lha::FileInfo info;
-    std::string text(path);
-    auto cut = text.find_last_of('\\');
-    info.name = cut == std::string::npos ? text : text.substr(cut + 1);
+    const std::string whole(path);
+    const auto cut = text::findLastSeparator(whole, files.codePage());
+    info.name = cut == std::string::npos ? whole : whole.substr(cut + 1);
     info.isFolder = (*attrs & kDirectory) != 0;
     info.attributes = static_cast<std::uint8_t>(*attrs & 0xFF);
     info.size = files.fileSize(path).value_or(0);
@@ -154,7 +155,7 @@ std::optional<lha::FileInfo> MachineVolume::stat(std::string_view path)
 std::vector<lha::FileInfo> MachineVolume::list(std::string_view folder)
 {
     std::string pattern(folder);
-    if (pattern.empty() || pattern.back() != '\\')
+    if (!text::endsWithSeparator(pattern, machine_.codePage()))
         pattern += '\\';
     pattern += "*.*";
     std::vector<lha::FileInfo> out;

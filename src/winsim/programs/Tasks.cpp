@@ -89,11 +89,11 @@ std::optional<std::string> findOnSearchPath(Machine& machine, const std::string&
                 return name + ext;
         return std::nullopt;
     }
-    if (name.find('\\') != std::string::npos)
+    if (text::hasSeparator(name, machine.codePage()))
         return std::nullopt; // relative paths have no current folder here
     const auto& f = machine.facts();
     const std::string folders[] = {f.windowsDir, f.systemDir, f.windowsDir + "\\COMMAND",
-                                   f.programPath.substr(0, f.programPath.rfind('\\'))};
+                                   f.programPath.substr(0, text::findLastSeparator(f.programPath, machine.codePage()))};
     const bool hasExtension = name.find('.') != std::string::npos;
     for (const auto& folder : folders) {
         for (const char* ext : {"", ".exe", ".com", ".bat"}) {

@@ -65,6 +65,26 @@ std::size_t charLength(std::string_view bytes, std::size_t pos, int codePage)
     return 1;
 }
 
+std::size_t findLastSeparator(std::string_view bytes, int codePage)
+{
+    std::size_t found = std::string_view::npos;
+    for (std::size_t i = 0; i < bytes.size(); i += charLength(bytes, i, codePage))
+        if (bytes[i] == '\\' || bytes[i] == '/')
+            found = i;
+    return found;
+}
+
+bool endsWithSeparator(std::string_view bytes, int codePage)
+{
+    const std::size_t last = findLastSeparator(bytes, codePage);
+    return last != std::string_view::npos && last + 1 == bytes.size();
+}
+
+bool hasSeparator(std::string_view bytes, int codePage)
+{
+    return findLastSeparator(bytes, codePage) != std::string_view::npos;
+}
+
 std::string toUtf8(std::string_view bytes, int codePage)
 {
     bool ascii = true;

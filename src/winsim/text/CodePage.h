@@ -29,4 +29,11 @@ bool endsWithBackslash(std::string_view bytes, int codePage);
 // Length in bytes of the character starting at `pos` (1 or 2).
 std::size_t charLength(std::string_view bytes, std::size_t pos, int codePage);
 
+// Path separators ('\\' or '/') read as characters: in Shift-JIS the second
+// byte of a character such as 表 or ソ is 0x5C, which is no separator.
+// findLastSeparator gives the position of the last one (npos when none).
+std::size_t findLastSeparator(std::string_view bytes, int codePage);
+bool endsWithSeparator(std::string_view bytes, int codePage);
+bool hasSeparator(std::string_view bytes, int codePage);
+
 } // namespace winsim::text

@@ -26,8 +26,8 @@ struct FindData {
     std::time_t writeTime = 0; // the machine's local time, read with gmtime
 };
 
-// Directory search as the runtime's Dir does it: the entries of the
-// pattern's folder whose long name matches its last part ('*' and '?'),
+// Directory search as FindFirstFile does it: the entries of the pattern's
+// folder whose long or short name matches its last part ('*' and '?'),
 // sorted by name without regard to case. Normal files always; hidden,
 // system and folders only when the mask holds their bits.
 std::vector<FindData> FindFiles(const std::string& pattern, DWORD attributeMask);
