@@ -32,17 +32,26 @@ bool hostHasNoDisplay()
     return !envSet("DISPLAY") && !envSet("WAYLAND_DISPLAY");
 }
 
-// Where a backup set went, for a run that nobody can watch.
-void reportSet(const QString& setPath, bool made)
+std::string hostNote(const QString& setPath)
 {
-    const std::string winPath = setPath.toStdString();
-    std::string host;
     if (auto path = winapi::HostPathOf(FromQt(setPath).c_str()))
-        host = " (" + path->string() + ")";
-    if (made)
-        std::cerr << "kivora: backup set written to " << winPath << host << "\n";
-    else
-        std::cerr << "kivora: the backup set " << winPath << " could not be made" << host << "\n";
+        return " (" + path->string() + ")";
+    return {};
+}
+
+// Where a backup set went, for a run that nobody can watch.
+void reportSet(const QString& setPath)
+{
+    std::cerr << "kivora: backup set written to " << setPath.toStdString() << hostNote(setPath) << "\n";
+}
+
+// A backup that was not made whole, and why, whether or not anybody watches.
+void reportFailure(const QString& setPath, const QStringList& problems)
+{
+    std::cerr << "kivora: backup failed: " << setPath.toStdString() << hostNote(setPath) << "\n";
+    for (const QString& problem : problems)
+        for (const QString& line : problem.split(u'\n'))
+            std::cerr << "kivora:   " << line.toStdString() << "\n";
 }
 
 // The machine's installed program file (C:\KIVORA\Kivora.exe) starts this
@@ -135,16 +144,23 @@ int runProgram(int argc, char** argv)
     const bool progressOnTerminal = WantsAuto(ProgramCommandLine()) && ::isatty(STDERR_FILENO);
     RunProgress progress(progressOnTerminal ? &std::cerr : nullptr);
     progress.watch();
-    auto runEnded = [&progress, headless](const QString& path, bool made) {
+    QObject::connect(&window, &kivoraMain::backupSetWritten, [&progress, headless](const QString& path) {
         progress.finish();
         if (headless)
-            reportSet(path, made);
-    };
-    QObject::connect(&window, &kivoraMain::backupSetWritten, [&](const QString& path) { runEnded(path, true); });
-    QObject::connect(&window, &kivoraMain::backupFailed, [&](const QString& path) { runEnded(path, false); });
-    if (window.load() == kivoraMain::LoadOutcome::End)
-        return 0;
-    QObject::connect(&window, &kivoraMain::programEnd, &app, [] { QCoreApplication::exit(0); });
+            reportSet(path);
+    });
+    // A failure is told whether or not anybody watches.
+    QObject::connect(&window, &kivoraMain::backupFailed, [&progress](const QString& path, const QStringList& problems) {
+        progress.finish();
+        reportFailure(path, problems);
+    });
+    if (window.load() == kivoraMain::LoadOutcome::End) {
+        if (window.exitStatus() != 0)
+            std::cerr << "kivora: another copy of the program is running; no backup was made\n";
+        return window.exitStatus();
+    }
+    QObject::connect(&window, &kivoraMain::programEnd, &app,
+                     [&window] { QCoreApplication::exit(window.exitStatus()); });
     window.show();
     return app.exec();
 }

@@ -35,16 +35,29 @@ std::vector<std::string> IniFilesOf(const std::string& windowsDir)
     return names;
 }
 
-std::vector<std::string> ReadPrivateFileList()
+PrivateFileList ReadPrivateFileList()
 {
-    std::vector<std::string> paths;
-    // Far beyond any list the private-file window keeps; a count read from a
-    // damaged file must not run the loop for ever.
-    constexpr long long kMostFiles = 100000;
-    const long long count = std::min(SettingWholeNumber(ReadIni("prvfiles", "count")), kMostFiles);
-    for (long long i = 0; i < count; ++i)
-        paths.push_back(ReadIni("prvfiles", std::to_string(i)));
-    return paths;
+    PrivateFileList list;
+    list.count = SettingWholeNumber(ReadIni("prvfiles", "count"));
+    // The window writes keys 0 to count - 1 without gaps. A count that a
+    // damaged or hand-edited file overstates must not run the loop for
+    // ever: the reading stops after a run of missing keys, or at a bound
+    // far beyond any list the window keeps.
+    long long missingInARow = 0;
+    for (long long i = 0; i < list.count; ++i) {
+        if (i >= kMostPrivateFiles || missingInARow >= kMissingKeysThatEndTheList) {
+            list.cut = true;
+            break;
+        }
+        std::string path = ReadIni("prvfiles", std::to_string(i));
+        if (path == kNoEntry) {
+            ++missingInARow;
+            continue;
+        }
+        missingInARow = 0;
+        list.paths.push_back(std::move(path));
+    }
+    return list;
 }
 
 } // namespace kivora::backup
@@ -82,7 +95,7 @@ std::vector<std::string> SetBklist(const BackupSettings& settings)
     }
 
     if (settings.privateFiles) {
-        const auto paths = settings.privateFileList ? *settings.privateFileList : ReadPrivateFileList();
+        const auto paths = settings.privateFileList ? *settings.privateFileList : ReadPrivateFileList().paths;
         for (const auto& path : paths)
             if (!path.empty() && fileExists(path))
                 list.push_back(path);

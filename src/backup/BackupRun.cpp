@@ -60,6 +60,9 @@ enum Message : int {
     kNoSetFolder = 3012,
     kNotPacked = 3013,
     kNotDeleted = 3014,
+    kNothingFound = 3030,
+    kSetNotKept = 3031,
+    kPrivateListCut = 3033,
     kRepairToolNotStarted = 3016,
     kRepairToolNotEnded = 3017,
 };
@@ -106,12 +109,14 @@ bool folderExists(const std::string& path)
     return attributes && (*attributes & winapi::FILE_ATTRIBUTE_DIRECTORY);
 }
 
-bool makeSetFolder(const std::string& setPath)
+enum class SetFolder { Made, Existed, NotMade };
+
+SetFolder makeSetFolder(const std::string& setPath)
 {
     if (folderExists(setPath))
-        return true; // a second run in the same minute writes into the same set
+        return SetFolder::Existed; // a second run in the same minute writes into the same set
     winapi::CreateDirectoryA(setPath.c_str(), nullptr);
-    return folderExists(setPath);
+    return folderExists(setPath) ? SetFolder::Made : SetFolder::NotMade;
 }
 
 // "close" anywhere in the command line, letter case ignored (ASCII only:
@@ -145,9 +150,22 @@ BackupResult RunBackup(const BackupSettings& settings, BackupRunView& view)
     const std::string setName = "Bk" + backup::SetCodeText(backup::MinutesSinceEpoch(now));
     result.setPath = backup::RootWithoutBackslash(settings.backupRoot) + "\\" + setName;
 
-    if (!makeSetFolder(result.setPath)) {
+    // Everything the run has to say goes on screen and into the result.
+    auto problem = [&](const QString& text) {
+        result.problems.push_back(text);
+        view.showProblem(text);
+    };
+
+    if (settings.privateFiles && !settings.privateFileList) {
+        const backup::PrivateFileList privateFiles = backup::ReadPrivateFileList();
+        if (privateFiles.cut)
+            problem(message(kPrivateListCut).arg(privateFiles.count).arg(privateFiles.paths.size()));
+    }
+
+    const SetFolder folder = makeSetFolder(result.setPath);
+    if (folder == SetFolder::NotMade) {
         // Nothing to copy into, and a rotation now would only lose old sets.
-        view.showProblem(withPaths(kNoSetFolder, {result.setPath}));
+        problem(withPaths(kNoSetFolder, {result.setPath}));
         result.endProgram = settings.autoClose || containsClose(settings.commandLine);
         return result;
     }
@@ -157,11 +175,11 @@ BackupResult RunBackup(const BackupSettings& settings, BackupRunView& view)
     // On Windows NT the repair tool refreshes the repair folder first, and
     // the list is made again after it, so that the set holds what it wrote.
     backup::RepairRefresh repair = backup::RepairRefresh::NotAsked;
-    auto writeSet = [&](const std::string& folder) {
+    auto writeSet = [&](const std::string& setFolder) {
         if (!IsWindowsNT())
-            return backup::DoBackup(folder, backupList, context);
+            return backup::DoBackup(setFolder, backupList, context);
         auto nt = backup::DoBackupNT(
-            folder, settings.repairFiles, [&] { return SetBklist(settings); }, context);
+            setFolder, settings.repairFiles, [&] { return SetBklist(settings); }, context);
         repair = nt.repair;
         return nt.written;
     };
@@ -170,27 +188,40 @@ BackupResult RunBackup(const BackupSettings& settings, BackupRunView& view)
     if (settings.compress) {
         const backup::LhaBkResult packed = backup::LhaBk(result.setPath, context, writeSet);
         written = packed.written;
-        packFailed = !packed.packed;
+        packFailed = written.complete() && !packed.packed;
     } else {
         written = writeSet(result.setPath);
     }
     result.notSaved = written.notSaved;
     result.allSaved = written.complete();
+    result.complete = result.allSaved && !packFailed;
 
-    WaitWithEvents(200);
-    const backup::RotationResult rotation =
-        backup::DelBkFile(settings.backupRoot, settings.reserveCount, winapi::Now(), setName);
+    // Only a complete set may make older ones go. An incomplete set that
+    // this run made is removed (a full disk gets its space back); one that
+    // the archiver could not pack keeps its copies for the user; a set of
+    // the same minute that was there before keeps what it held.
+    backup::RotationResult rotation;
+    if (result.complete) {
+        WaitWithEvents(200);
+        rotation = backup::DelBkFile(settings.backupRoot, settings.reserveCount, winapi::Now(), setName);
+    } else if (folder == SetFolder::Made && !packFailed) {
+        backup::DeleteSet(result.setPath);
+    }
 
     winapi::MessageBeep(0);
     if (repair == backup::RepairRefresh::NotStarted || repair == backup::RepairRefresh::TimedOut)
-        view.showProblem(repairMessage(repair));
-    if (!result.allSaved)
-        view.showProblem(notSavedMessage(written.notSaved, written.listsWritten));
+        problem(repairMessage(repair));
+    if (written.saved.empty() && written.notSaved.empty())
+        problem(message(kNothingFound));
+    else if (!result.allSaved)
+        problem(notSavedMessage(written.notSaved, written.listsWritten || !written.notSaved.empty()));
     if (packFailed)
-        view.showProblem(withPaths(kNotPacked, {result.setPath + "\\BKLZH"}));
+        problem(withPaths(kNotPacked, {result.setPath + "\\BKLZH"}));
+    if (!result.complete && !packFailed)
+        problem(message(kSetNotKept));
     if (!rotation.notDeleted.empty())
-        view.showProblem(withPaths(kNotDeleted, rotation.notDeleted));
-    if (settings.showMessage)
+        problem(withPaths(kNotDeleted, rotation.notDeleted));
+    if (settings.showMessage && result.complete)
         view.showCompletion();
 
     result.endProgram = settings.autoClose || containsClose(settings.commandLine);

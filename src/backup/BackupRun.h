@@ -24,6 +24,9 @@ struct BackupResult {
                                        // was copied and no set was deleted
     bool allSaved = false;             // every file of the list that exists was saved
     std::vector<std::string> notSaved; // full paths of the files that were not saved
+    bool complete = false;             // the set is whole (and packed when asked): only
+                                       // then were older sets rotated
+    std::vector<QString> problems;     // what the run told the user, in order
     bool endProgram = false;           // the caller arms endtimer (program ends 5 s later)
 };
 

@@ -15,7 +15,6 @@ namespace kivora::backup {
 namespace {
 
 constexpr const char* kRepairTool = "Rdisk.exe -S ";
-constexpr const char* kRepairFolder = "repair";
 // While the tool works the run looks at it this often (the program's own
 // interval), and after an answer gives it this long to end (real time).
 constexpr int kLookAgainMs = 100;
@@ -101,15 +100,12 @@ NtSetWriteResult DoBackupNT(const std::string& setPath, bool repairFiles,
         });
     }
 
-    const std::string repairFolder = setPath + "\\" + kRepairFolder;
+    const std::string repairFolder = setPath + "\\" + kRepairFolderName;
     if (!winapi::FileExists(repairFolder))
         winapi::CreateDirectoryA(repairFolder.c_str(), nullptr);
-    result.written = WriteSet(
-        setPath, list, context, CatalogueHeaderNT(GeneralDateText(context.now, context.formats), context.texts),
-        [](const std::string& fullPath, const std::string& name) {
-            return IsRepairFile(fullPath) ? std::string(kRepairFolder) + "\\" + name : name;
-        },
-        notSaved);
+    result.written =
+        WriteSet(setPath, list, context,
+                 CatalogueHeaderNT(GeneralDateText(context.now, context.formats), context.texts), notSaved);
     return result;
 }
 

@@ -24,9 +24,12 @@ LhaBkResult LhaBk(const std::string& setPath, const SetWriteContext& context,
         winapi::CreateDirectoryA(temporaryFolder.c_str(), nullptr);
 
     result.written = writeSet(temporaryFolder);
+    if (!result.written.complete())
+        return result; // nothing whole to pack
 
-    // The catalogue stays readable beside the archive.
-    winapi::CopyFileA((temporaryFolder + catalogue).c_str(), (setPath + catalogue).c_str(), 0);
+    // The catalogue leaves the folder before it is packed, and comes beside
+    // the archive only once the archive is whole: it marks the set complete.
+    const auto catalogueText = winapi::ReadTextFile(temporaryFolder + catalogue);
     winapi::DeleteFileA((temporaryFolder + catalogue).c_str());
 
     const char q = '"';
@@ -38,15 +41,19 @@ LhaBkResult LhaBk(const std::string& setPath, const SetWriteContext& context,
     WaitWithEvents(200);
 
     // Only a program that was made whole may replace the copies; otherwise
-    // they stay where they are and nothing of the set is lost.
-    result.packed = packAnswer == 0 && sfxAnswer == 0 && winapi::FileExists(setPath + "\\Kivorasfx.exe");
+    // they stay where they are, with the catalogue back beside them, and
+    // the set (without a catalogue of its own) does not count as complete.
+    const bool made = packAnswer == 0 && sfxAnswer == 0 && winapi::FileExists(setPath + "\\Kivorasfx.exe");
     winapi::DeleteFileA((setPath + "\\Kivorasfx.lzh").c_str());
-    if (!result.packed) {
+    if (!made || !catalogueText) {
         winapi::DeleteFileA((setPath + "\\Kivorasfx.exe").c_str()); // an archive missing entries misleads
+        if (catalogueText)
+            winapi::WriteTextFile(temporaryFolder + catalogue, *catalogueText);
         return result;
     }
     ShellDelete(nullptr, temporaryFolder + "\\*.*");
     winapi::RemoveDirectoryA(temporaryFolder.c_str());
+    result.packed = winapi::WriteTextFile(setPath + catalogue, *catalogueText);
     return result;
 }
 

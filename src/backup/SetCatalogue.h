@@ -10,6 +10,8 @@
 namespace kivora::backup {
 
 inline constexpr const char* kRestoreBatchName = "RESTOR.BAT";
+// The sub-folder of a Windows NT set that holds the repair files.
+inline constexpr const char* kRepairFolderName = "repair";
 inline constexpr const char* kLineEnd = "\r\n";
 
 // "yymmdd.txt" of the day of `machineTime`.

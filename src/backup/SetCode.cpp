@@ -47,6 +47,10 @@ std::optional<std::uint32_t> ParseSetCode(std::string_view name)
 
 std::int64_t SetMinutes(std::uint32_t code, std::int64_t presentMinutes)
 {
+    // Until the codes have wrapped a code is its own minute: a clock that
+    // was set back (a reset clock) must not move older sets by 31.9 years.
+    if (presentMinutes < kCodePeriod)
+        return code;
     std::int64_t presentCode = ((presentMinutes % kCodePeriod) + kCodePeriod) % kCodePeriod;
     std::int64_t age = ((presentCode - static_cast<std::int64_t>(code)) % kCodePeriod + kCodePeriod) % kCodePeriod;
     if (age > kCodePeriod - kFutureTolerance)

@@ -2,9 +2,10 @@
 // The set code: the minute of a run counted from 1 January 1999, 00:00 on
 // the machine's clock, as six upper-case hexadecimal digits. The count
 // outgrows six digits on 24 November 2030, 20:16, and the codes start again
-// from 000000; a code is therefore read back relative to the present minute
-// (the most recent minute that carries it), which gives sets made after the
-// wrap their true dates and lets the rotation order sets by age.
+// from 000000. Until the present minute is past that wrap a code is read as
+// the minute it counts; after it, relative to the present minute (the most
+// recent minute that carries it), which gives sets made after the wrap their
+// true dates and lets the rotation order sets by age.
 #include <cstdint>
 #include <ctime>
 #include <optional>
@@ -33,7 +34,8 @@ std::string SetCodeText(std::int64_t minutes);
 // six hexadecimal digits.
 std::optional<std::uint32_t> ParseSetCode(std::string_view name);
 
-// The minute count of the set that carries `code`, as seen at `presentMinutes`.
+// The minute count of the set that carries `code`, as seen at `presentMinutes`:
+// the code itself before the wrap, the most recent minute with it after.
 std::int64_t SetMinutes(std::uint32_t code, std::int64_t presentMinutes);
 
 // Machine time of a minute count.

@@ -1,7 +1,9 @@
 #include "backup/SetContents.h"
 
+#include "backup/DoBackupNT.h"
 #include "backup/SetCatalogue.h"
 #include "platform/CodePageText.h"
+#include "platform/WindowsPath.h"
 #include "winsim/api/Files.h"
 
 #include <algorithm>
@@ -10,12 +12,6 @@ namespace kivora::backup {
 namespace {
 
 constexpr winapi::DWORD kAnyFile = winapi::FILE_ATTRIBUTE_HIDDEN | winapi::FILE_ATTRIBUTE_SYSTEM;
-
-std::string lastPart(const std::string& path)
-{
-    const auto slash = FindLastSeparator(path, '\\');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 // "notes.txt", 2 -> "notes (2).txt"; the extension is what follows the last dot.
 std::string numbered(const std::string& name, int n)
@@ -47,7 +43,8 @@ std::vector<std::string> splitLines(const std::string& text)
 
 CopyNamer::CopyNamer(const std::string& catalogueName)
 {
-    for (const char* own : {kRestoreBatchName, "autorest.bat", "Kivorasfx.exe", "Kivorasfx.lzh", "BKLZH", "repair"})
+    for (const char* own :
+         {kRestoreBatchName, "autorest.bat", "Kivorasfx.exe", "Kivorasfx.lzh", "BKLZH", kRepairFolderName})
         takenUpper_.push_back(UpperAscii(own));
     takenUpper_.push_back(UpperAscii(catalogueName));
 }
@@ -58,14 +55,18 @@ std::string CopyNamer::nameFor(const std::string& fullPath)
     for (const auto& [path, name] : pathsUpper_)
         if (path == pathUpper)
             return name;
+    const bool repairFile = IsRepairFile(fullPath);
+    auto& takenUpper = repairFile ? takenInRepairUpper_ : takenUpper_;
     auto taken = [&](const std::string& name) {
-        return std::find(takenUpper_.begin(), takenUpper_.end(), UpperAscii(name)) != takenUpper_.end();
+        return std::find(takenUpper.begin(), takenUpper.end(), UpperAscii(name)) != takenUpper.end();
     };
-    const std::string own = lastPart(fullPath);
+    const std::string own = LastPathPiece(fullPath);
     std::string name = own;
     for (int n = 2; taken(name); ++n)
         name = numbered(own, n);
-    takenUpper_.push_back(UpperAscii(name));
+    takenUpper.push_back(UpperAscii(name));
+    if (repairFile)
+        name = std::string(kRepairFolderName) + "\\" + name;
     pathsUpper_.emplace_back(pathUpper, name);
     return name;
 }

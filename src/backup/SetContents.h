@@ -12,8 +12,11 @@
 // repair), the copy is named with " (n)" before its extension, n from 2 up,
 // the first free one: "C:\A\notes.txt" and "C:\B\notes.txt" give
 // "notes.txt" and "notes (2).txt"; a private file "RESTOR.BAT" gives
-// "RESTOR (2).BAT". A path listed twice names one copy. The names follow
-// from the catalogue alone, in its order, so a reader needs nothing else.
+// "RESTOR (2).BAT". A path listed twice names one copy. On Windows NT a
+// repair file (its path holds "\repair\") is copied into the set's
+// sub-folder "repair" ("repair\system._"), where names are taken among the
+// repair files alone. The names follow from the catalogue alone, in its
+// order, so a reader needs nothing else.
 //
 // Completeness. A set is complete when its catalogue (yymmdd.txt) is
 // whole (a closed header), lists at least one file, and the set holds every
@@ -28,7 +31,7 @@ namespace kivora::backup {
 
 struct SetEntry {
     std::string fullPath; // where the file lived, as the catalogue lists it
-    std::string copyName; // the copy's name in the set folder
+    std::string copyName; // the copy's name in the set folder ("repair\NAME" for a repair file)
 };
 
 // Hands out copy names in catalogue order, by the rule above.
@@ -39,6 +42,7 @@ public:
 
 private:
     std::vector<std::string> takenUpper_;                         // names in the set, upper-cased
+    std::vector<std::string> takenInRepairUpper_;                 // names in its "repair" folder
     std::vector<std::pair<std::string, std::string>> pathsUpper_; // path upper-cased -> its copy name
 };
 

@@ -1,9 +1,12 @@
 #include "backup/SetList.h"
 
 #include "backup/SetCode.h"
+#include "backup/SetContents.h"
+#include "backup/SetRotation.h"
 #include "backup/SetPath.h"
 #include "platform/CodePageText.h"
 #include "platform/QtText.h"
+#include "platform/Texts.h"
 #include "winsim/api/Files.h"
 #include "winsim/api/System.h"
 
@@ -12,6 +15,11 @@
 #include <algorithm>
 
 namespace kivora::backup {
+namespace {
+
+constexpr int kIncompleteText = 3032; // "(incomplete)"
+
+} // namespace
 
 std::string SetDateText(const std::string& name, std::time_t now, const DateFormats& formats)
 {
@@ -19,16 +27,25 @@ std::string SetDateText(const std::string& name, std::time_t now, const DateForm
     if (!code)
         return "";
     const std::time_t made = MinutesToTime(SetMinutes(*code, MinutesSinceEpoch(now)));
-    return ShortDateText(made, formats) + " " + DropLastCharacters(TimeText(made, formats), 3, formats.codePage);
+    return ShortDateText(made, formats) + " " + TimeTextWithoutSeconds(made, formats);
 }
 
 std::vector<std::string> SetListEntries(const std::string& backupRoot, std::time_t now, const DateFormats& formats)
 {
     std::vector<std::string> entries;
-    const auto mask = winapi::FILE_ATTRIBUTE_DIRECTORY | winapi::FILE_ATTRIBUTE_HIDDEN | winapi::FILE_ATTRIBUTE_SYSTEM;
-    for (const auto& found : winapi::FindFiles(RootWithBackslash(backupRoot) + "bk??????", mask))
-        entries.push_back(found.name + "  " + SetDateText(found.name, now, formats));
     const int codePage = formats.codePage;
+    const auto mask = winapi::FILE_ATTRIBUTE_DIRECTORY | winapi::FILE_ATTRIBUTE_HIDDEN | winapi::FILE_ATTRIBUTE_SYSTEM;
+    for (const auto& found : winapi::FindFiles(RootWithBackslash(backupRoot) + "bk??????", mask)) {
+        // The search also matches short names ("Bk0000001" is BK0000~1);
+        // the list shows what the pattern names by the entry's own name.
+        if (found.name.size() > 8 || UpperAscii(found.name.substr(0, 2), codePage) != "BK")
+            continue;
+        std::string entry = found.name + "  " + SetDateText(found.name, now, formats);
+        // A set that a failed or killed run left is no backup to offer as one.
+        if (IsCandidateSet(found.name, found.attributes) && !IsCompleteSet(PathInRoot(backupRoot, found.name)))
+            entry += " " + LoadTextBytes(kIncompleteText + LanguageOffset());
+        entries.push_back(std::move(entry));
+    }
     std::stable_sort(entries.begin(), entries.end(), [codePage](const std::string& a, const std::string& b) {
         return UpperAscii(a, codePage) < UpperAscii(b, codePage);
     });

@@ -31,7 +31,9 @@ namespace kivora::backup {
 std::string SetDateText(const std::string& name, std::time_t now, const DateFormats& formats);
 
 // Every entry of the root, folders and files alike, matching "bk??????",
-// as "name" + two blanks + date text, sorted without regard to case.
+// as "name" + two blanks + date text, sorted without regard to case. A
+// folder that is not a complete set (SetContents.h) has " (incomplete)",
+// in the language of the program, after its date.
 std::vector<std::string> SetListEntries(const std::string& backupRoot, std::time_t now, const DateFormats& formats);
 
 // The set path of a list entry: the root and the entry's first eight

@@ -1,6 +1,7 @@
 #include "backup/SetRotation.h"
 
 #include "backup/SetCode.h"
+#include "backup/SetContents.h"
 #include "backup/SetPath.h"
 #include "platform/Timing.h"
 #include "winsim/api/Files.h"
@@ -42,22 +43,41 @@ std::vector<std::string> CandidateSets(const std::string& backupRoot, std::time_
     return paths;
 }
 
+bool DeleteSet(const std::string& setPath)
+{
+    // The catalogue goes first: a deletion cut short then leaves a set that
+    // claims nothing, never one that lists files it no longer holds.
+    const SetContents contents = ReadSet(setPath);
+    if (!contents.catalogueName.empty())
+        winapi::FsoSetAttributes(setPath + "\\" + contents.catalogueName, 0);
+    if (!contents.catalogueName.empty() && !winapi::DeleteFileA((setPath + "\\" + contents.catalogueName).c_str()))
+        return false;
+    return winapi::FsoDeleteFolder(setPath, true);
+}
+
 RotationResult DelBkFile(const std::string& backupRoot, int reserveCount, std::time_t now,
                          const std::string& keepNewest)
 {
     RotationResult result;
-    const auto candidates = CandidateSets(backupRoot, now, keepNewest);
-    const std::size_t reserve = static_cast<std::size_t>(std::max(reserveCount, 1));
-    if (candidates.size() <= reserve)
-        return result;
-    const std::size_t toDelete = candidates.size() - reserve;
-    for (std::size_t i = 0; i < toDelete; ++i) {
-        if (winapi::FsoDeleteFolder(candidates[i], true))
-            result.deleted.push_back(candidates[i]);
+    auto remove = [&](const std::string& path) {
+        if (DeleteSet(path))
+            result.deleted.push_back(path);
         else
-            result.notDeleted.push_back(candidates[i]);
+            result.notDeleted.push_back(path);
         WaitWithEvents(200);
+    };
+    // Only complete sets count toward the reserve; a set that a failed or
+    // killed run left incomplete is no backup and goes.
+    std::vector<std::string> complete;
+    for (const auto& path : CandidateSets(backupRoot, now, keepNewest)) {
+        if (path == PathInRoot(backupRoot, keepNewest) || IsCompleteSet(path))
+            complete.push_back(path);
+        else
+            remove(path);
     }
+    const std::size_t reserve = static_cast<std::size_t>(std::max(reserveCount, 1));
+    for (std::size_t i = 0; i + reserve < complete.size(); ++i)
+        remove(complete[i]);
     return result;
 }
 

@@ -22,9 +22,15 @@ bool IsCandidateSet(const std::string& name, unsigned attributes);
 std::vector<std::string> CandidateSets(const std::string& backupRoot, std::time_t now,
                                        const std::string& keepNewest = {});
 
-// Deletes (number of candidates − reserve count) of the oldest sets with
-// everything in them, letting events run and waiting 200 ms after each.
-// A reserve count below 1 counts as 1, so the run's own set always stays.
+// Deletes (number of complete candidates − reserve count) of the oldest
+// complete sets with everything in them, and every incomplete candidate
+// (SetContents.h), letting events run and waiting 200 ms after each. The
+// set named `keepNewest` (the run's own, complete) always counts and stays;
+// a reserve count below 1 counts as 1.
+// The run calls it only after it wrote a complete set.
+// Deletes one set: its catalogue first, then the folder with everything in it.
+bool DeleteSet(const std::string& setPath);
+
 RotationResult DelBkFile(const std::string& backupRoot, int reserveCount, std::time_t now,
                          const std::string& keepNewest = {});
 

@@ -1,9 +1,14 @@
 #include "backup/SetWriter.h"
 
 #include "backup/SetCatalogue.h"
+#include "backup/SetContents.h"
+#include "platform/CodePageText.h"
 #include "platform/Module_ini.h"
+#include "platform/syspara.h"
 #include "winsim/api/Files.h"
 #include "winsim/api/System.h"
+
+#include <algorithm>
 
 namespace kivora::backup {
 namespace {
@@ -44,25 +49,19 @@ SetWriteResult DoBackup(const std::string& setPath, const std::vector<std::strin
                         const SetWriteContext& context)
 {
     return WriteSet(setPath, backupList, context,
-                    CatalogueHeader(GeneralDateText(context.now, context.formats), context.texts),
-                    [](const std::string&, const std::string& name) { return name; });
+                    CatalogueHeader(GeneralDateText(context.now, context.formats), context.texts));
 }
 
 SetWriteResult WriteSet(const std::string& setPath, const std::vector<std::string>& backupList,
                         const SetWriteContext& context, const std::vector<std::string>& catalogueHeader,
-                        const CopyPlace& placeOf, const std::vector<std::string>& alsoNotSaved)
+                        const std::vector<std::string>& alsoNotSaved)
 {
     SetWriteResult result;
     result.notSaved = alsoNotSaved;
-    const std::string cataloguePath = setPath + "\\" + CatalogueName(context.now);
-    const std::string batchPath = setPath + "\\" + kRestoreBatchName;
-
+    const std::string catalogueName = CatalogueName(context.now);
+    CopyNamer namer(catalogueName);
     std::vector<std::string> catalogue = catalogueHeader;
     std::vector<std::string> batch;
-    // Both files are replaced at the start, so a run that stops half-way
-    // leaves no catalogue of an older run beside the new copies.
-    winapi::WriteTextFile(cataloguePath, JoinLines(catalogue));
-    winapi::WriteTextFile(batchPath, "");
 
     for (const auto& path : backupList) {
         const auto found = winapi::FindFiles(path, kHiddenSystem);
@@ -75,23 +74,48 @@ SetWriteResult WriteSet(const std::string& setPath, const std::vector<std::strin
                 result.notSaved.push_back(path);
             continue;
         }
-        const std::string copy = placeOf(path, found.front().name);
+        if (std::find(result.saved.begin(), result.saved.end(), path) != result.saved.end())
+            continue; // listed twice (a private file that is also an INI file): one copy
+        const std::string copy = namer.nameFor(path);
         if (!copyIntoSet(path, setPath + "\\" + copy)) {
             result.notSaved.push_back(path);
             continue;
         }
         result.saved.push_back(path);
         catalogue.push_back(path);
-        for (auto& line : RestoreLines(path, copy))
+        for (auto& line : RestoreLines(ShortForm(path), ShortCopyName(setPath, copy)))
             batch.push_back(std::move(line));
     }
 
-    const bool catalogueWritten = winapi::WriteTextFile(cataloguePath, JoinLines(catalogue));
-    result.listsWritten = winapi::WriteTextFile(batchPath, JoinLines(batch)) && catalogueWritten;
-
+    // The catalogue marks the set complete, so it is written last and only
+    // when every file was saved; each file is written whole or not at all.
+    // A set that already held a catalogue (a second run in the same minute)
+    // keeps its own lists when this run cannot finish.
+    if (result.notSaved.empty() && !result.saved.empty()) {
+        result.listsWritten = winapi::WriteTextFile(setPath + "\\" + kRestoreBatchName, JoinLines(batch)) &&
+                              winapi::WriteTextFile(setPath + "\\" + catalogueName, JoinLines(catalogue));
+    }
     if (result.complete())
         WriteIni("backup", "last", GeneralDateText(winapi::Now(), context.formats));
     return result;
+}
+
+std::string ShortForm(const std::string& path)
+{
+    const std::string shortPath = GetShortPath(path);
+    return shortPath.empty() ? path : shortPath;
+}
+
+std::string ShortCopyName(const std::string& setPath, const std::string& copyName)
+{
+    // Only the copy's own name is shortened; a sub-folder ("repair") keeps its spelling.
+    const std::string shortPath = GetShortPath(setPath + "\\" + copyName);
+    const auto folderEnd = FindLastSeparator(copyName, '\\');
+    const auto nameStart = FindLastSeparator(shortPath, '\\');
+    if (shortPath.empty() || nameStart == std::string::npos)
+        return copyName;
+    const std::string folder = folderEnd == std::string::npos ? std::string() : copyName.substr(0, folderEnd + 1);
+    return folder + shortPath.substr(nameStart + 1);
 }
 
 } // namespace kivora::backup

@@ -1,7 +1,8 @@
 #pragma once
 // The copying phase of a run: every file of the backup list into the set
 // folder, without its read-only, hidden and system attributes, with the
-// catalogue and RESTOR.BAT beside the copies.
+// catalogue and RESTOR.BAT beside the copies. How copies are named and when
+// a set counts as complete: SetContents.h.
 #include "platform/MachineDateFormat.h"
 
 #include <ctime>
@@ -21,26 +22,32 @@ struct SetWriteResult {
     std::vector<std::string> saved;    // in the order of the backup list
     std::vector<std::string> notSaved; // found, but no complete copy could be made
     bool listsWritten = false;         // the catalogue and RESTOR.BAT were written
-    bool complete() const { return notSaved.empty() && listsWritten; }
+    // Every file found was saved, at least one was, and the catalogue that
+    // marks the set complete was written.
+    bool complete() const { return notSaved.empty() && !saved.empty() && listsWritten; }
 };
 
-// Copies the files, writes the catalogue and RESTOR.BAT, and records
-// "backup"/"last" in the settings file when nothing failed. A file that
-// does not exist is passed over silently; a file that cannot be copied gets
-// its attributes back and stays out of the catalogue and RESTOR.BAT.
+// Copies the files, then writes RESTOR.BAT and, last, the catalogue, each
+// whole or not at all, and records "backup"/"last" in the settings file.
+// A file that does not exist is passed over silently; a file that cannot be
+// copied gets its attributes back and counts as not saved. When a file was
+// not saved, or none was, neither list is written: the set is not complete.
+// RESTOR.BAT names files in their short (8.3) form, which DOS can reach.
 SetWriteResult DoBackup(const std::string& setPath, const std::vector<std::string>& backupList,
                         const SetWriteContext& context);
 
-// Where a file's copy goes inside the set, given its full path and its
-// name: the name itself, or a sub-folder and the name ("repair\system._").
-using CopyPlace = std::function<std::string(const std::string& fullPath, const std::string& name)>;
-
-// DoBackup with the catalogue's header lines and the places of the copies
-// given: the form both the Windows 95/98 and the Windows NT sets share.
-// `alsoNotSaved` are files the caller already knows were not saved; they
-// keep "backup"/"last" from being written.
+// DoBackup with the catalogue's header lines given: the form both the
+// Windows 95/98 and the Windows NT sets share (an NT repair file's copy goes
+// into the set's sub-folder "repair", SetContents.h). `alsoNotSaved` are
+// files the caller already knows were not saved; the set is then incomplete.
 SetWriteResult WriteSet(const std::string& setPath, const std::vector<std::string>& backupList,
                         const SetWriteContext& context, const std::vector<std::string>& catalogueHeader,
-                        const CopyPlace& placeOf, const std::vector<std::string>& alsoNotSaved = {});
+                        const std::vector<std::string>& alsoNotSaved = {});
+
+// The 8.3 form of an existing path (the path itself when it has none).
+std::string ShortForm(const std::string& path);
+// The 8.3 name of a copy in a set ("notes (2).txt" may be "NOTES(~1.TXT"),
+// its sub-folder kept as given ("repair\SYSTEM._").
+std::string ShortCopyName(const std::string& setPath, const std::string& copyName);
 
 } // namespace kivora::backup

@@ -8,6 +8,7 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 #include <array>
@@ -44,6 +45,10 @@ public:
     // Set when the program has ended itself without the window's unload
     // (the restart after scheduling a rebuild).
     bool programEnded() const { return programEnded_; }
+    // The program's exit status: 0, or 1 when a backup it was to make was
+    // not made whole (a run failed, or another copy ran and nothing was
+    // done with "/auto"), so that a script starting it knows.
+    int exitStatus() const { return backupNotMade_ ? 1 : 0; }
 
     // ----- operations -----
     void LdCheck();
@@ -140,10 +145,10 @@ public:
     QAction* about = nullptr;
 
 signals:
-    // A backup run has written a set (its Windows path, UTF-8), or could
-    // not make the set's folder.
+    // A backup run has written a complete set (its Windows path, UTF-8),
+    // or has not, for the reasons given (the texts it showed the user).
     void backupSetWritten(const QString& setPath);
-    void backupFailed(const QString& setPath);
+    void backupFailed(const QString& setPath, const QStringList& problems);
     // The program ends now (the unload has run, or the program ended itself);
     // whoever runs the event loop ends it.
     void programEnd();
@@ -215,6 +220,7 @@ private:
     bool loading_ = false;
     bool unloaded_ = false;
     bool programEnded_ = false;
+    bool backupNotMade_ = false;
 };
 
 } // namespace kivora

@@ -44,8 +44,11 @@ kivoraMain::LoadOutcome kivoraMain::load()
     loading_ = true;
     // 1. One copy per machine; a second one ends before it shows or writes anything.
     instanceLock_ = InstanceLock::acquire();
-    if (!instanceLock_)
+    if (!instanceLock_) {
+        // Silent on screen; a start that was to make a backup says it made none.
+        backupNotMade_ = WantsAuto(ProgramCommandLine());
         return LoadOutcome::End;
+    }
     SetShellOwnerWindow(this);
     // 2. The settings file: program folder\executable name.ini.
     SetCurrentIniFile(settingsFile());
@@ -213,10 +216,12 @@ void kivoraMain::cmndBK_Click()
     CurrentIniScope settings(settingsFile());
     const BackupResult result = kivora::RunBackup(backupSettings(), this);
     settings.restore();
-    if (result.setMade)
+    if (result.complete) {
         emit backupSetWritten(ToQt(result.setPath));
-    else
-        emit backupFailed(ToQt(result.setPath));
+    } else {
+        backupNotMade_ = true;
+        emit backupFailed(ToQt(result.setPath), QStringList(result.problems.begin(), result.problems.end()));
+    }
     if (result.endProgram)
         ArmTimer(endtimer, kEndDelayMs);
     lstbackuped();

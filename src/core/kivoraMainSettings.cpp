@@ -85,7 +85,7 @@ void kivoraMain::LdCheck()
 
     const std::string language = ReadIni("auto", "languege");
     if (language == kNoEntry) {
-        SetLanguageSetting(1);
+        SetLanguageSetting(DefaultLanguageSetting());
     } else {
         const long long setting = SettingWholeNumber(language);
         if (setting >= INT_MIN && setting <= INT_MAX)

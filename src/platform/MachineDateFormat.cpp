@@ -139,6 +139,67 @@ std::string TimeText(std::time_t machineTime, const DateFormats& formats)
     return FormatPicture(machineTime, formats.time, formats);
 }
 
+std::string PictureWithoutSeconds(std::string_view picture, int codePage)
+{
+    // The picture in pieces: runs of one picture letter, and literal text
+    // (quoted text stays quoted).
+    struct Piece {
+        std::string_view text;
+        char letter; // 0 for literal text
+    };
+    std::vector<Piece> pieces;
+    std::size_t i = 0;
+    while (i < picture.size()) {
+        const std::size_t start = i;
+        const char c = picture[i];
+        if (IsLeadByte(static_cast<unsigned char>(c), codePage) && i + 1 < picture.size()) {
+            i += 2;
+        } else if (c == '\'') {
+            for (++i; i < picture.size(); i += CharLength(picture, i, codePage)) {
+                if (picture[i] == '\'' && !(i + 1 < picture.size() && picture[i + 1] == '\'')) {
+                    ++i;
+                    break;
+                }
+                if (picture[i] == '\'')
+                    ++i; // '' inside quotes
+            }
+        } else if (isPictureLetter(c)) {
+            while (i < picture.size() && picture[i] == c)
+                ++i;
+            pieces.push_back({picture.substr(start, i - start), c});
+            continue;
+        } else {
+            ++i;
+        }
+        pieces.push_back({picture.substr(start, i - start), 0});
+    }
+    // The seconds go with the separator before them ("H:mm:ss"), or, when a
+    // quoted unit follows them ("mm'分'ss'秒'"), with that unit.
+    std::vector<Piece> kept;
+    for (std::size_t p = 0; p < pieces.size(); ++p) {
+        if (pieces[p].letter != 's') {
+            kept.push_back(pieces[p]);
+            continue;
+        }
+        if (p + 1 < pieces.size() && pieces[p + 1].letter == 0 && pieces[p + 1].text.front() == '\'') {
+            while (p + 1 < pieces.size() && pieces[p + 1].letter == 0)
+                ++p;
+            continue;
+        }
+        while (!kept.empty() && kept.back().letter == 0)
+            kept.pop_back();
+    }
+    std::string out;
+    for (const Piece& piece : kept)
+        out += piece.text;
+    return out;
+}
+
+std::string TimeTextWithoutSeconds(std::time_t machineTime, const DateFormats& formats)
+{
+    return FormatPicture(machineTime, PictureWithoutSeconds(formats.time, formats.codePage), formats);
+}
+
 std::string GeneralDateText(std::time_t machineTime, const DateFormats& formats)
 {
     std::tm tm{};
@@ -147,16 +208,6 @@ std::string GeneralDateText(std::time_t machineTime, const DateFormats& formats)
     if (tm.tm_hour != 0 || tm.tm_min != 0 || tm.tm_sec != 0)
         text += " " + TimeText(machineTime, formats);
     return text;
-}
-
-std::string DropLastCharacters(std::string_view text, std::size_t count, int codePage)
-{
-    std::vector<std::size_t> starts;
-    for (std::size_t i = 0; i < text.size(); i += CharLength(text, i, codePage))
-        starts.push_back(i);
-    if (starts.size() <= count)
-        return "";
-    return std::string(text.substr(0, starts[starts.size() - count]));
 }
 
 } // namespace kivora

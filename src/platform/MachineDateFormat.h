@@ -27,11 +27,13 @@ std::string FormatPicture(std::time_t machineTime, std::string_view picture, con
 
 std::string ShortDateText(std::time_t machineTime, const DateFormats& formats);
 std::string TimeText(std::time_t machineTime, const DateFormats& formats);
+// The time without its seconds: the picture loses its seconds field and the
+// separator before it ("h:mm:ss tt" becomes "h:mm tt", "H:mm:ss" "H:mm"),
+// or the quoted unit after it ("H'時'mm'分'ss'秒'" becomes "H'時'mm'分'").
+std::string TimeTextWithoutSeconds(std::time_t machineTime, const DateFormats& formats);
+std::string PictureWithoutSeconds(std::string_view picture, int codePage);
 // The general date form: short date, a blank, the time; a time of exactly
 // midnight is left out, as the system's general form does.
 std::string GeneralDateText(std::time_t machineTime, const DateFormats& formats);
-
-// The text without its last `count` characters (double-byte ones counted as one).
-std::string DropLastCharacters(std::string_view text, std::size_t count, int codePage);
 
 } // namespace kivora

@@ -40,6 +40,8 @@ int LanguageSetting() { return languageSetting; }
 
 void SetLanguageSetting(int setting) { languageSetting = setting; }
 
+int DefaultLanguageSetting() { return AppCodePage() == 932 ? 1 : 0; }
+
 int LanguageOffset() { return kJapaneseOffset * languageSetting; }
 
 std::optional<QString> LoadText(int number)

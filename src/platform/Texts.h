@@ -14,6 +14,10 @@ namespace kivora {
 // 0 English, 1 Japanese.
 int LanguageSetting();
 void SetLanguageSetting(int setting);
+// The language of a first start: Japanese where the machine's code page
+// can hold it (932), English elsewhere, whose code page would turn every
+// Japanese text into "?".
+int DefaultLanguageSetting();
 // 1000 × the language setting.
 int LanguageOffset();
 

@@ -119,6 +119,13 @@ int runSet(Machine& machine, const std::vector<std::string>& args, std::ostream&
     auto parsed = parseArguments(machine, "set", args, err);
     if (!parsed)
         return kWrongArgument;
+    for (int i = 1; i < 5; ++i) {
+        if (auto loss = text::lossInCodePage(args[i], machine.codePage())) {
+            const char* labels[] = {"", "WINPATH", "SECTION", "KEY", "VALUE"};
+            err << "winsim ini set: wrong " << labels[i] << " \"" << args[i] << "\": " << *loss << "\n";
+            return kWrongArgument;
+        }
+    }
     const std::string value = text::fromUtf8(args[4], machine.codePage());
     if (hasLineBreak(value)) {
         err << "winsim ini set: wrong VALUE: holds a line break\n";

@@ -38,6 +38,7 @@ public:
     Registry& registry() { return registry_; }
     std::ostream& out() { return out_; }
     std::string bytes(const std::string& utf8) const { return text::fromUtf8(utf8, machine_.codePage()); }
+    int codePage() const { return machine_.codePage(); }
     std::string utf8(std::string_view bytes) const { return text::toUtf8(bytes, machine_.codePage()); }
 
     int wrong(const std::string& what, const std::string& given, const std::string& why)
@@ -171,11 +172,15 @@ int setCommand(RegCall& call, const std::vector<std::string>& args)
     auto key = call.key(args[0]);
     if (!key)
         return kWrongArgument;
+    if (auto loss = text::lossInCodePage(args[1], call.codePage()))
+        return call.wrong("VALUE", args[1], *loss);
     const std::string& type = args[2];
     const std::string& data = args[3];
     std::uint32_t typeCode = 0;
     std::string bytes;
     if (type == "sz") {
+        if (auto loss = text::lossInCodePage(data, call.codePage()))
+            return call.wrong("DATA", data, *loss);
         typeCode = winapi::REG_SZ;
         bytes = call.bytes(data);
         bytes.push_back('\0');

@@ -127,7 +127,7 @@ WinError FileSystem::copyFile(std::string_view source, std::string_view target, 
     }
     const std::uint32_t attrs = readAttributes(from->host);
     const std::time_t time = hostTime(from->host);
-    fs::path temp = to->host.parent_path() / (".copy:" + std::to_string(::getpid()) + ".tmp");
+    const fs::path temp = io::temporaryNameFor(to->host);
     err = copyData(from->host, temp);
     if (err != ERROR_SUCCESS) {
         io::removeFile(temp);

@@ -3,6 +3,7 @@
 #include "winsim/io/FileReader.h"
 #include "winsim/io/HostCalls.h"
 #include "winsim/io/ReplacementFile.h"
+#include "winsim/io/StaleTemporaries.h"
 
 #include <atomic>
 #include <cerrno>
@@ -15,6 +16,8 @@ namespace winsim::io {
 
 std::filesystem::path temporaryNameFor(const std::filesystem::path& path)
 {
+    // What killed writes left in the folder goes before a new one starts.
+    removeStaleTemporaries(path.parent_path());
     // Unique per process and call, also between threads of one process.
     static std::atomic<unsigned long> counter{0};
     // A ':' keeps the name out of the machine's listings: no Windows name has one.

@@ -18,7 +18,9 @@ std::optional<std::string> readFile(const std::filesystem::path& path);
 // are flushed, and the temporary file is renamed over the target.
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view data);
 
-// The name, beside `path`, of a temporary file that will replace it.
+// The name, beside `path`, of a temporary file that will replace it. The
+// temporary files that killed writes left in that folder are removed first
+// (StaleTemporaries.h).
 std::filesystem::path temporaryNameFor(const std::filesystem::path& path);
 
 // Flushes a file's data to the disk (fsync); false when it cannot.

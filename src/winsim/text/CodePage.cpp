@@ -101,6 +101,40 @@ std::string fromUtf8(std::string_view utf8, int codePage, std::size_t* replaced)
     return ascii ? std::string(utf8) : convert(utf8, "UTF-8", iconvName(codePage), replaced);
 }
 
+namespace {
+
+bool isValidUtf8(std::string_view text)
+{
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        std::size_t length = lead < 0x80                   ? 1
+                             : lead >= 0xC2 && lead < 0xE0 ? 2
+                             : lead >= 0xE0 && lead < 0xF0 ? 3
+                             : lead >= 0xF0 && lead < 0xF5 ? 4
+                                                           : 0;
+        if (length == 0 || i + length > text.size())
+            return false;
+        for (std::size_t k = 1; k < length; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
+                return false;
+        i += length;
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<std::string> lossInCodePage(std::string_view utf8, int codePage)
+{
+    if (!isValidUtf8(utf8))
+        return std::string("not UTF-8");
+    std::size_t replaced = 0;
+    fromUtf8(utf8, codePage, &replaced);
+    if (replaced > 0)
+        return "holds characters that code page " + std::to_string(codePage) + " cannot hold";
+    return std::nullopt;
+}
+
 std::u16string utf8ToUtf16(std::string_view utf8)
 {
     const std::string bytes = convert(utf8, "UTF-8", "UTF-16LE");

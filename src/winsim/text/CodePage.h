@@ -2,6 +2,7 @@
 // The machine's ANSI code page: 932 (Shift-JIS, Japanese) or 1252 (Western).
 // Windows names, paths and file contents are byte strings in that code page;
 // they become UTF-8 only at the edges (host file names, Qt, the terminal).
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,9 @@ bool isLeadByte(unsigned char byte, int codePage);
 std::string toUtf8(std::string_view bytes, int codePage);
 std::string fromUtf8(std::string_view utf8, int codePage, std::size_t* replaced = nullptr);
 std::u16string utf8ToUtf16(std::string_view utf8);
+// Why a UTF-8 text cannot become code-page bytes without loss ("not UTF-8",
+// "holds characters code page N cannot hold"); nullopt when it can.
+std::optional<std::string> lossInCodePage(std::string_view utf8, int codePage);
 std::string utf16ToUtf8(std::u16string_view utf16, std::size_t* replaced = nullptr);
 
 // ASCII letters upper-cased, the trail bytes of double-byte characters left

@@ -73,7 +73,10 @@ std::string nameOf(const std::string& path) { return path.substr(path.find_last_
 
 // What is wrong with the set folder; "" when everything with a real name in
 // it is whole. `complete`: every live file must have its whole copy there.
-std::string setProblems(const std::filesystem::path& set, const LiveFiles& live, bool complete)
+// RESTOR.BAT names the files by their 8.3 paths: `longPathOf` gives each
+// one's full path as listed.
+std::string setProblems(const std::filesystem::path& set, const LiveFiles& live, bool complete,
+                        const std::map<std::string, std::string>& longPathOf)
 {
     std::map<std::string, std::string> copies; // by name
     for (const auto& [path, file] : live)
@@ -101,9 +104,10 @@ std::string setProblems(const std::filesystem::path& set, const LiveFiles& live,
                 const std::string& line = lines[i];
                 std::string path = line;
                 if (name != kCatalogue) {
-                    path = line.starts_with(attrib) ? line.substr(attrib.size()) : line;
-                    if (i + 1 >= lines.size() || lines[i + 1] != "COPY " + nameOf(path) + " " + path)
-                        problems += "RESTOR.BAT has no whole pair of lines for " + path + "\n";
+                    const std::string shortPath = line.starts_with(attrib) ? line.substr(attrib.size()) : line;
+                    if (i + 1 >= lines.size() || lines[i + 1] != "COPY " + nameOf(shortPath) + " " + shortPath)
+                        problems += "RESTOR.BAT has no whole pair of lines for " + shortPath + "\n";
+                    path = longPathOf.count(shortPath) ? longPathOf.at(shortPath) : shortPath;
                 }
                 if (!live.count(path) || !wholeCopy(nameOf(path)))
                     problems += name + " names " + path + ", which has no whole copy\n";
@@ -168,6 +172,9 @@ TEST(BackupFaultLoop, EveryFailingCallLeavesTheLiveFilesAndNoHalfWrittenFile)
             SetCurrentIniFile(AppPath() + "\\" + AppExeName() + ".ini");
             const auto observer = rounds.observer();
             const LiveFiles live = liveFiles(backupList, *observer);
+            std::map<std::string, std::string> longPathOf;
+            for (const auto& path : backupList)
+                longPathOf[observer->files().shortPath(path)] = path;
             RecordingView view;
             FaultyHost disk;
             disk.arm(plan.fault, step, plan.fromThenOn);
@@ -180,13 +187,13 @@ TEST(BackupFaultLoop, EveryFailingCallLeavesTheLiveFilesAndNoHalfWrittenFile)
                 break; // every call has been failed once
 
             EXPECT_TRUE(liveFiles(backupList, *observer) == live) << "a live file or its attributes changed";
-            EXPECT_EQ(setProblems(setFolder(), live, false), "");
+            EXPECT_EQ(setProblems(setFolder(), live, false, longPathOf), "");
             if (readSetting(*observer, "backup", "last")) {
                 EXPECT_TRUE(result.allSaved) << "\"last\" recorded for an incomplete set";
             }
             const bool saidSuccess = result.setMade && result.allSaved && view.problems.empty();
             if (saidSuccess) {
-                EXPECT_EQ(setProblems(setFolder(), live, true), "") << "the run said it succeeded";
+                EXPECT_EQ(setProblems(setFolder(), live, true, longPathOf), "") << "the run said it succeeded";
             }
             if (HasFailure())
                 return; // one round's failure tells enough

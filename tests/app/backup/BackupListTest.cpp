@@ -108,6 +108,33 @@ TEST(SetBklist, PrivateFilesFromTheSettingsFile)
     EXPECT_EQ(SetBklist(unchecked).size(), 6u); // the box decides, not the list
 }
 
+// A count far beyond the keys that exist (a damaged file) reads what is
+// there, stops, and the run says so instead of running for ever.
+TEST(SetBklist, OverstatedPrivateFileCountStopsAndIsTold)
+{
+    BackupMachine pc("win98", "en", "1999-01-01 10:00");
+    BackupMachine::write("C:\\a.txt", "a");
+    BackupMachine::write("C:\\b.txt", "b");
+    WriteIni("prvfiles", "count", "99999999999");
+    WriteIni("prvfiles", "0", "C:\\a.txt");
+    WriteIni("prvfiles", "5", "C:\\b.txt"); // a gap shorter than the run that ends the list
+    const auto list = backup::ReadPrivateFileList();
+    EXPECT_EQ(list.paths, (List{"C:\\a.txt", "C:\\b.txt"}));
+    EXPECT_TRUE(list.cut);
+
+    BackupMachine::makeFolder("C:\\BK");
+    BackupSettings settings = BackupMachine::settingsFor("C:\\BK");
+    settings.privateFiles = true;
+    testing::RecordingView view;
+    const BackupResult result = RunBackup(settings, view);
+    EXPECT_TRUE(result.complete);
+    ASSERT_EQ(result.problems.size(), 1u);
+    EXPECT_TRUE(result.problems[0].contains("99999999999")) << result.problems[0].toStdString();
+
+    WriteIni("prvfiles", "count", "2");
+    EXPECT_FALSE(backup::ReadPrivateFileList().cut) << "a count that the keys bear out";
+}
+
 TEST(SetBklist, WindowsNtTakesTheRepairFilesOnlyWhenAsked)
 {
     BackupMachine pc("nt4", "en", "1999-01-01 10:00");

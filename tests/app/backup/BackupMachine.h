@@ -47,6 +47,16 @@ public:
     }
     static bool exists(const std::string& winPath) { return winapi::FileExists(winPath); }
 
+    // A complete set as a run leaves it: one copy and the catalogue that
+    // lists it (its file may be named other than the catalogue's day).
+    static void makeSet(const std::string& setPath, const std::string& catalogueName = "990101.txt")
+    {
+        makeFolder(setPath);
+        write(setPath + "\\WIN.INI", "[windows]\r\n");
+        const std::string rule(64, '*');
+        write(setPath + "\\" + catalogueName, rule + "\r\n**  made\r\n" + rule + "\r\nC:\\WINDOWS\\WIN.INI\r\n");
+    }
+
     // A backup root made on drive C.
     static BackupSettings settingsFor(const std::string& root)
     {

@@ -109,8 +109,9 @@ TEST_F(BackupRunNTTest, RepairToolRefreshesTheFolderBeforeItIsCopied)
         EXPECT_TRUE(contains(lines, "C:\\WINNT\\repair\\sam._"));
         EXPECT_TRUE(contains(lines, "C:\\CONFIG.SYS"));
         const List batch = restoreLines();
-        EXPECT_TRUE(contains(batch, "ATTRIB -r -s -h C:\\WINNT\\repair\\software._"));
-        EXPECT_TRUE(contains(batch, "COPY repair\\software._ C:\\WINNT\\repair\\software._"));
+        // RESTOR.BAT names the files by their 8.3 paths, for a machine that reaches only DOS.
+        EXPECT_TRUE(contains(batch, "ATTRIB -r -s -h C:\\WINNT\\REPAIR\\SOFTWARE._"));
+        EXPECT_TRUE(contains(batch, "COPY repair\\SOFTWARE._ C:\\WINNT\\REPAIR\\SOFTWARE._"));
         EXPECT_TRUE(contains(batch, "COPY CONFIG.SYS C:\\CONFIG.SYS"));
         EXPECT_TRUE(BackupMachine::exists(std::string(kSet) + "\\CONFIG.SYS"));
 
@@ -177,7 +178,7 @@ TEST_F(BackupRunNTTest, KeysGoOnlyToTheToolsOwnQuestionAndCopiesWaitForItsEnd)
     EXPECT_EQ(d.keystrokes[0].task, tool);
     EXPECT_EQ(d.keystrokes[0].window, question);
     EXPECT_EQ(BackupMachine::read(std::string(kSet) + "\\repair\\written.at.end"), "new");
-    EXPECT_TRUE(contains(restoreLines(), "COPY repair\\written.at.end C:\\WINNT\\repair\\written.at.end"));
+    EXPECT_TRUE(contains(restoreLines(), "COPY repair\\WRITTE~1.END C:\\WINNT\\REPAIR\\WRITTE~1.END"));
 }
 
 TEST_F(BackupRunNTTest, ToolThatDoesNotEndOrStartIsGivenUpAndItsFilesAreNotSaved)
@@ -207,7 +208,8 @@ TEST_F(BackupRunNTTest, ToolThatDoesNotEndOrStartIsGivenUpAndItsFilesAreNotSaved
         EXPECT_TRUE(result.endProgram) << "an automatic run still ends";
         EXPECT_TRUE(contains(result.notSaved, "C:\\WINNT\\repair\\software._"));
         EXPECT_FALSE(BackupMachine::exists(std::string(kSet) + "\\repair\\software._"));
-        EXPECT_TRUE(BackupMachine::exists(std::string(kSet) + "\\CONFIG.SYS")) << "the other files are saved";
+        EXPECT_FALSE(result.complete);
+        EXPECT_FALSE(BackupMachine::exists(kSet)) << "a set without its repair files is not kept";
         ASSERT_FALSE(view.problems.empty());
         EXPECT_TRUE(view.problems[0].contains("Rdisk.exe")) << view.problems[0].toStdString();
         EXPECT_TRUE(d.keystrokes.empty());

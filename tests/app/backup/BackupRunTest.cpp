@@ -147,7 +147,9 @@ TEST_F(BackupRunTest, MissingFileIsPassedOverSilently)
     EXPECT_FALSE(BackupMachine::exists(inSet("CONFIG.SYS")));
 }
 
-TEST_F(BackupRunTest, PrivateFileWithBlanksIsWrittenUnquoted)
+// RESTOR.BAT may have to run where only DOS does: it names the file by its
+// 8.3 path, which holds no blank; the catalogue keeps the path as listed.
+TEST_F(BackupRunTest, PrivateFileWithBlanksIsWrittenInItsShortForm)
 {
     open();
     BackupMachine::write("C:\\My Documents\\my notes.txt", "notes");
@@ -160,8 +162,8 @@ TEST_F(BackupRunTest, PrivateFileWithBlanksIsWrittenUnquoted)
     EXPECT_EQ(catalogue.back(), "C:\\My Documents\\my notes.txt");
     const auto batch = crlfLines(BackupMachine::read(inSet("RESTOR.BAT")));
     ASSERT_EQ(batch.size(), 6u);
-    EXPECT_EQ(batch[4], "ATTRIB -r -s -h C:\\My Documents\\my notes.txt");
-    EXPECT_EQ(batch[5], "COPY my notes.txt C:\\My Documents\\my notes.txt");
+    EXPECT_EQ(batch[4], "ATTRIB -r -s -h C:\\MYDOCU~1\\MYNOTE~1.TXT");
+    EXPECT_EQ(batch[5], "COPY MYNOTE~1.TXT C:\\MYDOCU~1\\MYNOTE~1.TXT");
     EXPECT_EQ(BackupMachine::read(inSet("my notes.txt")), "notes");
 }
 
@@ -194,7 +196,7 @@ TEST_F(BackupRunTest, BackupRootAtADriveRoot)
     EXPECT_EQ(lstbackuped("C:"), entries);
 }
 
-TEST_F(BackupRunTest, CopyThatFailsHalfWayIsNotSaved)
+TEST_F(BackupRunTest, CopyThatFailsHalfWayLeavesNoSet)
 {
     open();
     const std::string big = "C:\\My Documents\\big.bin";
@@ -212,19 +214,16 @@ TEST_F(BackupRunTest, CopyThatFailsHalfWayIsNotSaved)
     const BackupResult result = run(settings);
     EXPECT_TRUE(result.setMade);
     EXPECT_FALSE(result.allSaved);
+    EXPECT_FALSE(result.complete);
     EXPECT_EQ(result.notSaved, List{big});
-    ASSERT_EQ(view.problems.size(), 1u);
+    ASSERT_EQ(view.problems.size(), 2u);
     EXPECT_TRUE(view.problems[0].contains("big.bin"));
-    EXPECT_EQ(view.completions, 1);
+    EXPECT_EQ(view.problems[1], LanguageText(3031)) << "the set was not kept";
+    EXPECT_EQ(view.completions, 0) << "no message that says the backup is done";
 
     EXPECT_EQ(BackupMachine::attributes(big), 0x03u);
-    EXPECT_FALSE(BackupMachine::exists(inSet("big.bin")));
-    // Nothing of the broken copy is left in the set: the six copies, the file after it, the two lists.
-    EXPECT_EQ(setEntries().size(), 6u + 1u + 2u);
-    const auto catalogue = crlfLines(BackupMachine::read(inSet("990101.txt")));
-    EXPECT_EQ(std::count(catalogue.begin(), catalogue.end(), big), 0);
-    EXPECT_EQ(catalogue.back(), "C:\\WINDOWS\\PROGMAN.INI");
-    EXPECT_EQ(BackupMachine::read(inSet("RESTOR.BAT")).find("big.bin"), std::string::npos);
+    // A set without every file is no set: nothing of it is left.
+    EXPECT_FALSE(BackupMachine::exists(kSet));
     EXPECT_EQ(ReadIni("backup", "last"), "no ent");
 }
 
@@ -280,7 +279,7 @@ TEST_F(BackupRunTest, RunRotatesBeepsAndSaysWhetherTheProgramEnds)
 {
     open();
     for (const char* old : {"C:\\BK\\Bk000100", "C:\\BK\\Bk000200", "C:\\BK\\Bk000257"})
-        BackupMachine::makeFolder(old);
+        BackupMachine::makeSet(old);
     BackupSettings settings = BackupMachine::settingsFor(kRoot);
     settings.reserveCount = 2;
     run(settings);

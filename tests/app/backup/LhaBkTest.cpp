@@ -4,6 +4,7 @@
 #include "backup/LhaBk.h"
 #include "platform/MachineDateFormat.h"
 #include "backup/SetCatalogue.h"
+#include "backup/SetContents.h"
 #include "winsim/programs/Tasks.h"
 
 #include <gtest/gtest.h>
@@ -73,6 +74,10 @@ TEST_F(LhaBkTest, WhenTheArchiverFailsTheCopiesStay)
     EXPECT_EQ(BackupMachine::read("C:\\PACKED\\BKLZH\\WIN.INI"), BackupMachine::read("C:\\WINDOWS\\WIN.INI"));
     EXPECT_TRUE(BackupMachine::exists("C:\\PACKED\\BKLZH\\RESTOR.BAT"));
     EXPECT_FALSE(BackupMachine::exists("C:\\PACKED\\Kivorasfx.lzh"));
+    // The catalogue stays with the copies; the set itself claims nothing.
+    EXPECT_TRUE(BackupMachine::exists("C:\\PACKED\\BKLZH\\990101.txt"));
+    EXPECT_FALSE(BackupMachine::exists("C:\\PACKED\\990101.txt"));
+    EXPECT_FALSE(IsCompleteSet("C:\\PACKED"));
 }
 
 } // namespace

@@ -69,7 +69,10 @@ TEST(SetCode, CodeIsReadAsTheMostRecentMinuteCarryingIt)
         {"before the wrap, seen after it", 0xFFFFFF, wrap + 10, wrap - 1},
         {"after the wrap", 0x000005, wrap + 10, wrap + 5},
         {"clock ran ahead by an hour", 0x258 + 60, 600, 660},
-        {"more than a day ahead is a full period old", 0x258 + 2000, 600, 600 + 2000 - wrap},
+        // Before the wrap a code is its own minute, wherever the clock stands.
+        {"clock set back by days", 0x258 + 2000, 600, 600 + 2000},
+        {"clock reset to before 1999", 0x258, -5000, 600},
+        {"after the wrap, more than a day ahead is a full period old", 0x258 + 2000, wrap + 600, 600 + 2000},
         {"a code is at most one period old", 0x258, wrap + 5'000'000, 600 + wrap},
     };
     for (const auto& row : rows) {
@@ -78,7 +81,7 @@ TEST(SetCode, CodeIsReadAsTheMostRecentMinuteCarryingIt)
     }
 }
 
-TEST(SetDateText, ShortDateAndTimeWithoutItsLastThreeCharacters)
+TEST(SetDateText, ShortDateAndTimeWithoutItsSeconds)
 {
     struct Row {
         const char* name;
@@ -88,8 +91,13 @@ TEST(SetDateText, ShortDateAndTimeWithoutItsLastThreeCharacters)
     } rows[] = {
         {"Bk000258", "1999-01-01 10:00", kJapanese, "1999/01/01 10:00"},
         {"Bk019CDA", "1999-03-15 12:00", kJapanese, "1999/03/15 9:30"},
-        // A 12-hour format loses " AM" and keeps its seconds.
-        {"Bk000258", "1999-01-01 10:00", kEnglish, "1/1/1999 10:00:00"},
+        // A 12-hour format keeps its AM and PM.
+        {"Bk000258", "1999-01-01 10:00", kEnglish, "1/1/1999 10:00 AM"},
+        {"Bk000050", "1999-01-01 15:00", kEnglish, "1/1/1999 1:20 AM"},
+        {"Bk000320", "1999-01-01 15:00", kEnglish, "1/1/1999 1:20 PM"},
+        // A clock set back (or reset) leaves the dates of older sets alone.
+        {"Bk000258", "1998-12-20 10:00", kJapanese, "1999/01/01 10:00"},
+        {"Bk000258", "1980-01-01 00:00", kJapanese, "1999/01/01 10:00"},
         {"Bk000000", "2030-11-25 08:00", kJapanese, "2030/11/24 20:16"},
         {"BkFFFFFF", "2030-11-25 08:00", kJapanese, "2030/11/24 20:15"},
         {"bkphotos", "1999-01-01 10:00", kJapanese, ""},
@@ -137,11 +145,25 @@ TEST(DatePicture, GeneralDateLeavesOutMidnight)
     EXPECT_EQ(GeneralDateText(at("1999-01-02 00:00:01"), kJapanese), "1999/01/02 0:00:01");
 }
 
-TEST(DatePicture, DroppingCharactersCountsDoubleByteOnes)
+TEST(DatePicture, SecondsGoWithTheSeparatorBeforeThem)
 {
-    const std::string gogo = winsim::text::fromUtf8("10:00 午後", 932);
-    EXPECT_EQ(DropLastCharacters(gogo, 3, 932), "10:00");
-    EXPECT_EQ(DropLastCharacters("ab", 3, 1252), "");
+    const std::string gogo = winsim::text::fromUtf8("tt h'時'mm'分'ss'秒'", 932);
+    struct Row {
+        std::string picture;
+        std::string withoutSeconds;
+    } rows[] = {
+        {"H:mm:ss", "H:mm"},
+        {"h:mm:ss tt", "h:mm tt"},
+        {"tt hh:mm:ss", "tt hh:mm"},
+        {"HH.mm.s", "HH.mm"},
+        {"H:mm", "H:mm"},
+        {"'ss' H:mm", "'ss' H:mm"},
+        {gogo, winsim::text::fromUtf8("tt h'時'mm'分'", 932)},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.picture);
+        EXPECT_EQ(PictureWithoutSeconds(row.picture, 932), row.withoutSeconds);
+    }
 }
 
 } // namespace

@@ -28,7 +28,7 @@ protected:
     SetListTest() : pc("win98", "ja", "1999-01-01 10:00")
     {
         BackupMachine::makeFolder(kRoot);
-        BackupMachine::makeFolder("C:\\BK\\Bk000258");
+        BackupMachine::makeSet("C:\\BK\\Bk000258");
         BackupMachine::write("C:\\BK\\Bk000258\\USER.DAT", "x");
     }
     std::string openedLog()
@@ -55,7 +55,7 @@ TEST_F(SetListTest, EntriesAreNameTwoBlanksAndDateSortedWithoutCase)
 
 TEST_F(SetListTest, FillingTheListSelectsTheOldestSet)
 {
-    BackupMachine::makeFolder("C:\\BK\\Bk000100");
+    BackupMachine::makeSet("C:\\BK\\Bk000100");
     QListWidget backuped;
     FillBackupSetList(backuped, kRoot);
     ASSERT_EQ(backuped.count(), 2);

@@ -74,7 +74,7 @@ TEST(DelBkFile, KeepsTheNewestSetsUpToTheReserveCount)
         BackupMachine pc("win98", "en", row.now);
         BackupMachine::makeFolder(kRoot);
         for (const auto& name : row.folders)
-            BackupMachine::makeFolder(std::string(kRoot) + "\\" + name);
+            BackupMachine::makeSet(std::string(kRoot) + "\\" + name);
         for (const auto& name : row.files)
             BackupMachine::write(std::string(kRoot) + "\\" + name, "x");
         const auto result = DelBkFile(kRoot, row.reserve, *winsim::Clock::parse(row.now), row.folders.back());
@@ -87,7 +87,7 @@ TEST(DelBkFile, DeletesTheOldestFirstWithEverythingInThem)
 {
     BackupMachine pc("win98", "en", "1999-01-01 10:00");
     for (const char* set : {"C:\\Bk000200", "C:\\Bk000100", "C:\\Bk000258"})
-        BackupMachine::makeFolder(set);
+        BackupMachine::makeSet(set);
     BackupMachine::makeFolder("C:\\Bk000100\\repair");
     BackupMachine::write("C:\\Bk000100\\repair\\sam._", "x");
     BackupMachine::write("C:\\Bk000100\\USER.DAT", "x");

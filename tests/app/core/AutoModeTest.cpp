@@ -1,6 +1,7 @@
 // The automatic modes from the command line and the settings, with the
 // machine's clock pinned and the program's waits shortened.
 #include "app/core/MainWindowFixture.h"
+#include "core/InstanceLock.h"
 #include "platform/Timing.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 namespace kivora {
 namespace {
@@ -96,6 +98,47 @@ TEST_F(AutoModeTest, TimerWaitsWhileNeitherAutoNorAutorun)
     waitPastTheTimers();
     EXPECT_FALSE(setWritten());
     EXPECT_TRUE(window_->autotimer.isActive()); // asks again at its next tick
+}
+
+// An unattended run tells a script whether it made a backup: a run that
+// failed, and a second copy that ends at once, end with status 1.
+TEST_F(AutoModeTest, ExitStatusSaysWhetherABackupWasMade)
+{
+    load("/auto /close");
+    ASSERT_TRUE(waitFor([this] { return ended_; }));
+    EXPECT_EQ(window_->exitStatus(), 0);
+    window_.reset();
+
+    machine_.reset();
+    machine();
+    std::ofstream(machine().drive('C') / "KIVORA" / "BkCB4CD8") << "a file where the set folder goes";
+    QStringList told;
+    ended_ = false;
+    load("/auto /close");
+    QObject::connect(window_.get(), &kivoraMain::backupFailed,
+                     [&](const QString&, const QStringList& problems) { told = problems; });
+    ASSERT_TRUE(waitFor([this] { return ended_; }));
+    EXPECT_EQ(window_->exitStatus(), 1);
+    ASSERT_FALSE(told.isEmpty());
+    EXPECT_TRUE(told[0].contains("BkCB4CD8"));
+    window_.reset();
+
+    // Another copy runs: this one ends at once, silently, having made nothing.
+    struct Case {
+        const char* commandLine;
+        int status;
+    };
+    for (const Case& c : {Case{"/auto /close", 1}, Case{"/auto", 1}, Case{"", 0}}) {
+        machine_.reset();
+        machine();
+        auto first = InstanceLock::acquire();
+        ASSERT_TRUE(first);
+        load(c.commandLine);
+        EXPECT_EQ(outcome_, kivoraMain::LoadOutcome::End) << c.commandLine;
+        EXPECT_EQ(window_->exitStatus(), c.status) << c.commandLine;
+        EXPECT_FALSE(setWritten());
+        window_.reset();
+    }
 }
 
 TEST_F(AutoModeTest, BackupWaitIsFixedAtLoad)

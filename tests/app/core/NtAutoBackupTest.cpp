@@ -52,7 +52,7 @@ TEST_F(NtAutoBackupTest, AutoCloseTakesTheRepairFilesWhenTickedAndEnds)
             const std::string software = winapi::ReadTextFile(set + "\\repair\\SOFTWARE._").value_or("");
             EXPECT_NE(software.find("set just before the run"), std::string::npos);
             EXPECT_EQ(repairCopies.size(), 9u);
-            EXPECT_NE(restore.find("COPY repair\\system._ C:\\WINNT\\repair\\system._"), std::string::npos);
+            EXPECT_NE(restore.find("COPY repair\\SYSTEM._ C:\\WINNT\\REPAIR\\SYSTEM._"), std::string::npos) << restore;
         } else {
             EXPECT_TRUE(winapi::FileExists(set + "\\repair"));
             EXPECT_TRUE(repairCopies.empty());

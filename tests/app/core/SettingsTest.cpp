@@ -35,6 +35,32 @@ TEST_F(SettingsTest, FirstRunWithoutSettingsFile)
     EXPECT_EQ(settingsText(), "");
 }
 
+// A first start speaks the language the machine can show: an English
+// machine's code page holds no Japanese, which would come out as "?".
+TEST_F(SettingsTest, FirstRunTakesTheLanguageTheMachineCanHold)
+{
+    struct Row {
+        const char* machineLanguage;
+        int setting;
+        QString backUp;
+    } rows[] = {
+        {"ja", 1, QStringLiteral("バックアップ")},
+        {"en", 0, QStringLiteral("BackUp")},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.machineLanguage);
+        window_.reset();
+        machine_.reset();
+        machine("win98", row.machineLanguage);
+        kivoraMain& w = load();
+        ASSERT_EQ(outcome_, kivoraMain::LoadOutcome::Show);
+        EXPECT_EQ(LanguageSetting(), row.setting);
+        EXPECT_EQ(w.cmndBK->text(), row.backUp);
+        closeWindow();
+        EXPECT_EQ(setting("auto", "languege"), std::to_string(row.setting));
+    }
+}
+
 TEST_F(SettingsTest, FreshFileHasItsSectionsInWritingOrder)
 {
     load();

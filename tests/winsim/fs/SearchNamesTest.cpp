@@ -62,7 +62,7 @@ TEST(SearchNames, PatternsMatchShortNamesAsWellAsLongOnes)
 {
     TestMachine machine("win98", "en");
     FileSystem& files = machine->files();
-    ASSERT_EQ(files.createDirectory("C:\\My Documents"), ERROR_SUCCESS);
+    files.createDirectory("C:\\My Documents"); // a new machine may have it
     ASSERT_EQ(files.writeFile("C:\\My Documents\\Quarterly report.doc", "q"), ERROR_SUCCESS);
     ASSERT_EQ(files.writeFile("C:\\My Documents\\Quarterly plan.doc", "p"), ERROR_SUCCESS);
     ASSERT_EQ(files.writeFile("C:\\My Documents\\notes.txt", "n"), ERROR_SUCCESS);

@@ -87,6 +87,12 @@ TEST_F(IniCommand, WrongArgumentsExitWithTwoAndAreNamed)
         {{"set", "C:\\TEST.INI", "s", "a=b", "v"}, "KEY"},
         {{"set", "C:\\TEST.INI", "s", ";k", "v"}, "KEY"},
         {{"set", "C:\\TEST.INI", "s", "k", "two\nlines"}, "VALUE"},
+        // Text that would reach the file as "?": broken UTF-8, or characters
+        // the machine's code page has no place for.
+        {{"set", "C:\\TEST.INI", "s", "k", "caf\xe9"}, "VALUE"},
+        {{"set", "C:\\TEST.INI", "s", "k", "\xff\xfe"}, "not UTF-8"},
+        {{"set", "C:\\TEST.INI", "s\xc3", "k", "v"}, "SECTION"},
+        {{"set", "C:\\TEST.INI", "s", "k", "\xf0\x9f\x98\x80"}, "code page 932"},
     };
     for (const auto& row : rows) {
         auto result = ini(row.args);

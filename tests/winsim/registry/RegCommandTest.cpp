@@ -78,6 +78,12 @@ TEST_F(RegCommandTest, ExitStatusOneForWhatDoesNotExistAndTwoForWrongArguments)
         {{"set", "HKCU\\X", "v", "binary", "0g"}, 2, "0g"},
         {{"set", "HKCU\\X", "v", "sz"}, 2, "KEY VALUE TYPE DATA"},
         {{"import", "/nonexistent/file.reg"}, 2, "/nonexistent/file.reg"},
+        {{"import", "/tmp"}, 2, "/tmp"},
+        // Text that would be stored as "?": broken UTF-8, or characters the
+        // machine's code page has no place for.
+        {{"set", "HKCU\\X", "v", "sz", "caf\xe9"}, 2, "not UTF-8"},
+        {{"set", "HKCU\\X", "v\xff", "sz", "x"}, 2, "VALUE"},
+        {{"set", "HKCU\\X", "v", "sz", "\xf0\x9f\x98\x80"}, 2, "code page 932"},
         {{"frobnicate"}, 2, "frobnicate"},
         {{}, 2, "sub-command"},
     };
