@@ -95,34 +95,6 @@ bool runsInDos(const std::string& kind)
     return kinds.count(kind) > 0;
 }
 
-bool startProgram(Context& ctx, const std::string& name, const std::string& parameters, bool called)
-{
-    const auto path = findProgram(ctx, name);
-    if (!path)
-        return ctx.fail(dos::kBadCommand);
-    if (isBatchName(*path)) {
-        if (called) {
-            runBatchIn(ctx.session, *path, parameters, ctx.run);
-            return true;
-        }
-        ctx.course.chainBatch = *path;
-        ctx.course.chainParameters = parameters;
-        return true;
-    }
-    const auto kind = programKind(ctx.machine(), *path);
-    if (!kind)
-        return ctx.fail(dos::kBadCommand);
-    if (ctx.session.realMode && !runsInDos(*kind))
-        return ctx.fail(dos::kNotInDosMode);
-    std::string error;
-    const auto task = startTask(ctx.machine(), *path, parameters, 1, &error);
-    if (!task)
-        return ctx.fail(dos::kBadCommand);
-    if (task->ended && task->exitCode != 0)
-        return ctx.fail(text::fromUtf8(task->kind, 1252) + " ended with exit code " + std::to_string(task->exitCode));
-    return true;
-}
-
 std::vector<std::string> splitLines(const std::string& content)
 {
     std::vector<std::string> lines;
@@ -157,6 +129,81 @@ std::optional<std::size_t> findLabel(const std::vector<std::string>& lines, cons
 
 namespace dos {
 
+bool startProgram(Context& ctx, const std::string& name, const std::string& parameters, bool called)
+{
+    const auto path = findProgram(ctx, name);
+    if (!path)
+        return ctx.fail(dos::kBadCommand);
+    if (isBatchName(*path)) {
+        if (called) {
+            runBatchIn(ctx.session, *path, parameters, ctx.run);
+            return true;
+        }
+        ctx.course.chainBatch = *path;
+        ctx.course.chainParameters = parameters;
+        return true;
+    }
+    const auto kind = programKind(ctx.machine(), *path);
+    if (!kind)
+        return ctx.fail(dos::kBadCommand);
+    if (ctx.session.realMode && !runsInDos(*kind))
+        return ctx.fail(dos::kNotInDosMode);
+    std::string error;
+    const auto task = startTask(ctx.machine(), *path, parameters, 1, &error);
+    if (!task)
+        return ctx.fail(dos::kBadCommand);
+    if (task->ended && task->exitCode != 0)
+        return ctx.fail(text::fromUtf8(task->kind, 1252) + " ended with exit code " + std::to_string(task->exitCode));
+    return true;
+}
+
+namespace {
+
+// "NAME /?" shows the command's help instead of running it.
+bool asksForHelp(const std::string& rest)
+{
+    const auto args = splitArguments(rest);
+    return !args.empty() && args[0] == "/?";
+}
+
+void sayHelp(Context& ctx, const Command& command)
+{
+    std::string help = command.help;
+    std::size_t start = 0;
+    while (true) {
+        const auto end = help.find('\n', start);
+        ctx.say(help.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+}
+
+// The built-in a line starts with, and the rest of the line after its name:
+// the name ends at a blank or at "=" (PATH=...), or at "." for a command
+// that takes text straight after a dot (ECHO.).
+const Command* builtinOf(const std::string& line, int codePage, std::string& name, std::string& rest, bool& atDot)
+{
+    atDot = false;
+    const auto end = line.find_first_of(" \t=");
+    name = upper(line.substr(0, end), codePage);
+    rest = end == std::string::npos ? "" : line.substr(end + (line[end] == '=' ? 0 : 1));
+    if (const Command* command = findCommand(name))
+        return command;
+    const auto dot = name.find('.');
+    if (dot == std::string::npos)
+        return nullptr;
+    const Command* command = findCommand(name.substr(0, dot));
+    if (!command || !(command->flags & kEndsAtDot))
+        return nullptr;
+    name = name.substr(0, dot);
+    rest = line.substr(dot + 1);
+    atDot = true;
+    return command;
+}
+
+} // namespace
+
 bool runLine(Context& ctx, const std::string& rawLine)
 {
     std::string line = rawLine;
@@ -166,40 +213,23 @@ bool runLine(Context& ctx, const std::string& rawLine)
     if (start == std::string::npos || line[start] == ':')
         return true;
     line = line.substr(start);
-    const int cp = ctx.codePage();
-    // "ECHO." prints an empty line (or the text after the dot).
-    if (upper(line.substr(0, 5), cp) == "ECHO.")
-        return ctx.say(line.substr(5));
-    // The command's name ends at a blank, or at "=" for PATH=...
-    const auto end = line.find_first_of(" \t=");
-    const std::string word = line.substr(0, end);
-    const std::string name = upper(word, cp);
-    std::string rest = end == std::string::npos ? "" : line.substr(end + (line[end] == '=' ? 0 : 1));
-    if (name == "CALL") {
-        const auto args = line.find_first_not_of(" \t", 4);
-        if (args == std::string::npos)
+    std::string name, rest;
+    bool atDot = false;
+    const Command* command = builtinOf(line, ctx.codePage(), name, rest, atDot);
+    if (command && (command->flags & kOnlyNineX) && ctx.machine().isWindowsNT())
+        command = nullptr;
+    if (command) {
+        if (!atDot && asksForHelp(rest)) {
+            sayHelp(ctx, *command);
             return true;
-        const std::string called = line.substr(args);
-        const auto blank = called.find(' ');
-        return startProgram(ctx, called.substr(0, blank), blank == std::string::npos ? "" : called.substr(blank + 1),
-                            true);
+        }
+        ctx.commandName = name;
+        ctx.textAfterDot = atDot;
+        return command->handler(ctx, rest);
     }
-    if (name.size() == 2 && name[1] == ':') {
-        // A drive change: that drive's current folder becomes current.
-        const char drive = name[0];
-        const auto known = ctx.session.drives.find(drive);
-        const std::string folder = known != ctx.session.drives.end() ? known->second : std::string(1, drive) + ":\\";
-        if (!ctx.files().isDirectory(folder))
-            return ctx.fail(kInvalidDrive);
-        ctx.session.drives[ctx.session.folder[0]] = ctx.session.folder;
-        ctx.session.folder = folder;
-        return true;
-    }
-    if (const Handler handler = findCommand(name))
-        return handler(ctx, rest);
-    if (rest.size() && rest[0] == '=')
-        rest.erase(0, 1);
-    return startProgram(ctx, word, rest, false);
+    const auto end = line.find_first_of(" \t=");
+    std::string parameters = end == std::string::npos ? "" : line.substr(end + 1);
+    return startProgram(ctx, line.substr(0, end), parameters, false);
 }
 
 } // namespace dos
@@ -212,8 +242,8 @@ void runBatchIn(DosSession& session, const std::string& batchPath, const std::st
     std::optional<std::string> content = session.machine.files().readFile(path);
     if (!content) {
         run.ok = false;
-        run.failures.push_back(path + ": Batch file missing");
-        run.output.push_back("Batch file missing");
+        run.failures.push_back(path + ": " + dos::kBatchMissing);
+        run.output.push_back(dos::kBatchMissing);
         return;
     }
     std::vector<std::string> lines = splitLines(*content);
@@ -221,7 +251,7 @@ void runBatchIn(DosSession& session, const std::string& batchPath, const std::st
     words.insert(words.begin(), path);
     for (std::size_t i = 0; i < lines.size() && !run.windowsStarted; ++i) {
         dos::Course course;
-        Context ctx{session, run, course, {}};
+        Context ctx{session, run, course, {}, {}, false};
         const std::string line = expand(lines[i], session.environment, words);
         if (!dos::runLine(ctx, line)) {
             run.ok = false;
@@ -246,7 +276,7 @@ void runBatchIn(DosSession& session, const std::string& batchPath, const std::st
             content = session.machine.files().readFile(path);
             if (!content) {
                 run.ok = false;
-                run.failures.push_back(path + ": Batch file missing");
+                run.failures.push_back(path + ": " + dos::kBatchMissing);
                 return;
             }
             lines = splitLines(*content);

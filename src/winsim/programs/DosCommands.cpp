@@ -5,7 +5,7 @@
 #include "winsim/fs/WinPath.h"
 #include "winsim/text/CodePage.h"
 
-#include <map>
+#include <algorithm>
 
 namespace winsim::dos {
 namespace {
@@ -46,6 +46,8 @@ bool hasSwitch(const std::vector<std::string>& args, char letter)
 
 bool echoCommand(Context& ctx, const std::string& rest)
 {
+    if (ctx.textAfterDot)
+        return ctx.say(rest);
     const std::string word = upper(rest, ctx.codePage());
     if (word == "OFF" || word == "ON")
         return true;
@@ -76,7 +78,7 @@ bool pathCommand(Context& ctx, const std::string& rest)
     if (!value.empty() && value[0] == '=')
         value.erase(0, 1);
     if (value.empty())
-        return ctx.say(env.get("PATH") ? "PATH=" + *env.get("PATH") : "No Path");
+        return ctx.say(env.get("PATH") ? "PATH=" + *env.get("PATH") : kNoPath);
     env.set("PATH", value == ";" ? "" : value);
     return true;
 }
@@ -121,14 +123,12 @@ bool rdCommand(Context& ctx, const std::string& rest)
     if (ctx.machine().isWindowsNT() && hasSwitch(args, 'S'))
         return ctx.files().deleteFolderForced(*target) == ERROR_SUCCESS || ctx.fail(kAccessDenied);
     if (hasSwitch(args, 'S') || hasSwitch(args, 'Q'))
-        return ctx.fail("Invalid switch - " + std::string(hasSwitch(args, 'S') ? "/S" : "/Q"));
+        return ctx.fail(std::string(kInvalidSwitch) + " - " + (hasSwitch(args, 'S') ? "/S" : "/Q"));
     return ctx.files().removeDirectory(*target) == ERROR_SUCCESS || ctx.fail(kCannotRemoveDirectory);
 }
 
 bool deltreeCommand(Context& ctx, const std::string& rest)
 {
-    if (ctx.machine().isWindowsNT())
-        return ctx.fail(kBadCommand);
     const auto args = splitArguments(rest);
     bool any = false;
     for (const auto& a : args) {
@@ -157,7 +157,7 @@ bool renCommand(Context& ctx, const std::string& rest)
         if (!isSwitch(a))
             names.push_back(a);
     if (names.size() != 2)
-        return ctx.fail(names.size() < 2 ? kParameterMissing : "Too many parameters");
+        return ctx.fail(names.size() < 2 ? kParameterMissing : kTooManyParameters);
     const auto source = ctx.path(names[0]);
     // The new name is a name only: it stays in the source's folder.
     if (!source || namesAPath(names[1], ctx.codePage()))
@@ -205,7 +205,7 @@ bool attribCommand(Context& ctx, const std::string& rest)
             case 'h': bit = kHidden; break;
             case 's': bit = kSystem; break;
             case 'a': bit = kArchive; break;
-            default: return ctx.fail("Invalid switch - " + a);
+            default: return ctx.fail(std::string(kInvalidSwitch) + " - " + a);
             }
             (a[0] == '+' ? set : clear) |= bit;
         } else {
@@ -250,13 +250,13 @@ bool copyCommand(Context& ctx, const std::string& rest)
     // /V reads the copy back and compares it with its source.
     if (hasSwitch(args, 'V') && ctx.files().readFile(*source) != ctx.files().readFile(*target))
         return ctx.fail(kVerifyError);
-    return ctx.say("        1 file(s) copied");
+    return ctx.say(kOneFileCopied);
 }
 
 bool pauseCommand(Context& ctx, const std::string&)
 {
     // Nobody sits at the machine's keyboard: the key is taken as pressed.
-    return ctx.say("Press any key to continue . . .");
+    return ctx.say(kPressAnyKey);
 }
 
 bool clsCommand(Context&, const std::string&) { return true; }
@@ -276,7 +276,7 @@ bool winCommand(Context& ctx, const std::string&)
 {
     // Under Windows, WIN in an MS-DOS box is refused as on the machine.
     if (!ctx.session.realMode)
-        return ctx.fail("You are already running Windows.");
+        return ctx.fail(kAlreadyInWindows);
     ctx.run.windowsStarted = true;
     return true;
 }
@@ -316,25 +316,101 @@ bool ifCommand(Context& ctx, const std::string& rest)
     return runLine(ctx, command);
 }
 
-const std::map<std::string, Handler>& table()
+bool callCommand(Context& ctx, const std::string& rest)
 {
-    static const std::map<std::string, Handler> commands = {
-        {"ATTRIB", attribCommand}, {"CD", cdCommand},     {"CHDIR", cdCommand},        {"CLS", clsCommand},
-        {"COPY", copyCommand},     {"DEL", delCommand},   {"DELTREE", deltreeCommand}, {"ECHO", echoCommand},
-        {"ERASE", delCommand},     {"GOTO", gotoCommand}, {"IF", ifCommand},           {"MD", mdCommand},
-        {"MKDIR", mdCommand},      {"PATH", pathCommand}, {"PAUSE", pauseCommand},     {"RD", rdCommand},
-        {"REM", remCommand},       {"REN", renCommand},   {"RENAME", renCommand},      {"RMDIR", rdCommand},
-        {"SET", setCommand},       {"WIN", winCommand},
-    };
-    return commands;
+    const auto start = rest.find_first_not_of(" \t");
+    if (start == std::string::npos)
+        return true;
+    const std::string called = rest.substr(start);
+    const auto blank = called.find(' ');
+    return startProgram(ctx, called.substr(0, blank), blank == std::string::npos ? "" : called.substr(blank + 1), true);
+}
+
+// "D:" alone on a line: that drive's current folder becomes current.
+bool driveCommand(Context& ctx, const std::string& rest)
+{
+    const char drive = ctx.commandName[0];
+    if (!rest.empty())
+        return ctx.fail(kBadCommand);
+    const auto known = ctx.session.drives.find(drive);
+    const std::string folder = known != ctx.session.drives.end() ? known->second : std::string(1, drive) + ":\\";
+    if (!ctx.files().isDirectory(folder))
+        return ctx.fail(kInvalidDrive);
+    ctx.session.drives[ctx.session.folder[0]] = ctx.session.folder;
+    ctx.session.folder = folder;
+    return true;
+}
+
+bool isDriveName(const std::string& name)
+{
+    return name.size() == 2 && name[1] == ':' && name[0] >= 'A' && name[0] <= 'Z';
 }
 
 } // namespace
 
-Handler findCommand(const std::string& name)
+// clang-format off
+const std::vector<Command>& commandTable()
 {
-    const auto it = table().find(name);
-    return it == table().end() ? nullptr : it->second;
+    static const std::vector<Command> commands = {
+        {"?:", kDriveName, driveCommand,
+         "Makes the drive's current folder the current one.\n\n  D:"},
+        {"ATTRIB", kPlain, attribCommand,
+         "Displays or changes file attributes.\n\n  ATTRIB [+R | -R] [+A | -A] [+S | -S] [+H | -H] [[drive:][path]filename]"},
+        {"CALL", kPlain, callCommand,
+         "Calls one batch program from another.\n\n  CALL [drive:][path]filename [batch-parameters]"},
+        {"CD", kPlain, cdCommand,
+         "Displays the name of or changes the current directory.\n\n  CD [drive:][path]"},
+        {"CHDIR", kPlain, cdCommand,
+         "Displays the name of or changes the current directory.\n\n  CHDIR [drive:][path]"},
+        {"CLS", kPlain, clsCommand,
+         "Clears the screen.\n\n  CLS"},
+        {"COPY", kPlain, copyCommand,
+         "Copies a file to another location.\n\n  COPY [/V] [/Y] source [destination]"},
+        {"DEL", kPlain, delCommand,
+         "Deletes one or more files.\n\n  DEL [drive:][path]filename"},
+        {"DELTREE", kOnlyNineX, deltreeCommand,
+         "Deletes a directory and all the subdirectories and files in it.\n\n  DELTREE [/Y] [drive:]path [[drive:]path[...]]"},
+        {"ECHO", kEndsAtDot, echoCommand,
+         "Displays messages, or turns command-echoing on or off.\n\n  ECHO [ON | OFF]\n  ECHO [message]\n  ECHO.[message]"},
+        {"ERASE", kPlain, delCommand,
+         "Deletes one or more files.\n\n  ERASE [drive:][path]filename"},
+        {"GOTO", kPlain, gotoCommand,
+         "Directs the batch program to a labelled line.\n\n  GOTO label"},
+        {"IF", kPlain, ifCommand,
+         "Performs conditional processing in batch programs.\n\n  IF [NOT] string1==string2 command\n  IF [NOT] EXIST filename command"},
+        {"MD", kPlain, mdCommand,
+         "Creates a directory.\n\n  MD [drive:]path"},
+        {"MKDIR", kPlain, mdCommand,
+         "Creates a directory.\n\n  MKDIR [drive:]path"},
+        {"PATH", kPlain, pathCommand,
+         "Displays or sets a search path for executable files.\n\n  PATH [[drive:]path[;...]]\n  PATH ;"},
+        {"PAUSE", kPlain, pauseCommand,
+         "Suspends processing of a batch program.\n\n  PAUSE"},
+        {"RD", kPlain, rdCommand,
+         "Removes (deletes) a directory.\n\n  RD [drive:]path"},
+        {"REM", kPlain, remCommand,
+         "Records comments (remarks) in a batch file.\n\n  REM [comment]"},
+        {"REN", kPlain, renCommand,
+         "Renames a file.\n\n  REN [drive:][path]filename1 filename2"},
+        {"RENAME", kPlain, renCommand,
+         "Renames a file.\n\n  RENAME [drive:][path]filename1 filename2"},
+        {"RMDIR", kPlain, rdCommand,
+         "Removes (deletes) a directory.\n\n  RMDIR [drive:]path"},
+        {"SET", kPlain, setCommand,
+         "Displays, sets, or removes environment variables.\n\n  SET [variable=[string]]"},
+        {"WIN", kOnlyNineX, winCommand,
+         "Starts Windows from MS-DOS.\n\n  WIN"},
+    };
+    return commands;
+}
+// clang-format on
+
+const Command* findCommand(const std::string& name)
+{
+    const std::string key = isDriveName(name) ? "?:" : name;
+    const auto& commands = commandTable();
+    const auto it = std::find_if(commands.begin(), commands.end(), [&](const Command& c) { return key == c.name; });
+    return it == commands.end() ? nullptr : &*it;
 }
 
 bool Context::say(const std::string& line)

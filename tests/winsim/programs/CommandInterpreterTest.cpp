@@ -2,6 +2,7 @@
 // with DOS's refusals, run from the batch file's own folder.
 #include "winsim/TestMachine.h"
 #include "winsim/programs/CommandInterpreter.h"
+#include "winsim/programs/DosCommands.h"
 #include "winsim/programs/Tasks.h"
 
 #include <gtest/gtest.h>
@@ -104,6 +105,11 @@ TEST_F(CommandInterpreterTest, BuiltInCommands)
         {"GOTO skip\r\nMD G1\r\n:skip\r\nMD G2\r\n", true, "", "C:\\SET\\G2", "C:\\SET\\G1"},
         {"GOTO nowhere\r\nMD G3\r\n", false, "Label not found", "", "C:\\SET\\G3"},
         {"ECHO.\r\nECHO OFF\r\nECHO shown\r\n", true, "shown", "", ""},
+        {"ECHO.OFF\r\n", true, "OFF", "", ""}, // after the dot, text as it stands
+        {"REN A.SYS B.SYS C.SYS\r\n", false, "Too many parameters", "", ""},
+        {"ATTRIB +X C:\\CONFIG.SYS\r\n", false, "Invalid switch - +X", "", ""},
+        {"ECHO /?\r\nMD H1\r\n", true, "Displays messages, or turns command-echoing on or off.", "C:\\SET\\H1", ""},
+        {"CALL\r\n", true, "", "", ""},
         {"PAUSE\r\nMD P1\r\n", true, "Press any key to continue . . .", "C:\\SET\\P1", ""},
         {"NEXT.BAT one\r\nMD N1\r\n", true, "next one", "", "C:\\SET\\N1"}, // no CALL: no return
         {"CALL SUBR\r\nMD N2\r\n", true, "in subr", "C:\\SET\\N2", ""},
@@ -127,6 +133,41 @@ TEST_F(CommandInterpreterTest, BuiltInCommands)
         EXPECT_EQ(run.failures.empty(), r.ok) << r.lines;
     }
     EXPECT_EQ(files().readFile("C:\\SET\\V1.SYS"), files().readFile("C:\\AUTOEXEC.BAT"));
+}
+
+// Every built-in answers "/?" with its help, and does nothing else.
+TEST_F(CommandInterpreterTest, EveryBuiltInHasHelp)
+{
+    for (const auto& command : dos::commandTable()) {
+        if (command.flags & dos::kDriveName)
+            continue;
+        const std::string name = command.name;
+        auto run = runLines(name + " /?\r\n");
+        EXPECT_TRUE(run.ok) << name;
+        ASSERT_FALSE(run.output.empty()) << name;
+        const std::string help = command.help;
+        EXPECT_EQ(run.output.front(), help.substr(0, help.find('\n'))) << name;
+        EXPECT_NE(std::find_if(run.output.begin(), run.output.end(),
+                               [&](const std::string& line) { return line.find("  " + name) == 0; }),
+                  run.output.end())
+            << name << ": the help shows how the command is written";
+    }
+    EXPECT_FALSE(files().exists("C:\\SET\\?")); // "MD /?" made nothing
+}
+
+// Windows NT's command interpreter has no DELTREE and no WIN.
+TEST(CommandInterpreterNtTest, NineXOnlyCommandsAreUnknown)
+{
+    testing::TestMachine nt{"nt4", "en"};
+    nt->files().createDirectory("C:\\SET");
+    nt->files().createDirectory("C:\\OLD");
+    for (const char* line : {"DELTREE /Y C:\\OLD\r\n", "WIN\r\n"}) {
+        nt->files().writeFile("C:\\SET\\T.BAT", line);
+        auto run = runBatchFile(*nt, "C:\\SET\\T.BAT", "");
+        EXPECT_FALSE(run.ok) << line;
+        EXPECT_EQ(run.output, std::vector<std::string>{"Bad command or file name"}) << line;
+    }
+    EXPECT_TRUE(nt->files().isDirectory("C:\\OLD"));
 }
 
 // Real-mode DOS knows only 8.3 names: a long path fails there and works in
