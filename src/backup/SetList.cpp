@@ -10,6 +10,7 @@
 #include "winsim/api/Files.h"
 #include "winsim/api/System.h"
 
+#include <QColor>
 #include <QListWidget>
 
 #include <algorithm>
@@ -18,6 +19,13 @@ namespace kivora::backup {
 namespace {
 
 constexpr int kIncompleteText = 3032; // "(incomplete)"
+
+std::string incompleteMarker() { return " " + LoadTextBytes(kIncompleteText + LanguageOffset()); }
+
+bool endsWith(const std::string& text, const std::string& tail)
+{
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
 
 } // namespace
 
@@ -43,7 +51,7 @@ std::vector<std::string> SetListEntries(const std::string& backupRoot, std::time
         std::string entry = found.name + "  " + SetDateText(found.name, now, formats);
         // A set that a failed or killed run left is no backup to offer as one.
         if (IsCandidateSet(found.name, found.attributes) && !IsCompleteSet(PathInRoot(backupRoot, found.name)))
-            entry += " " + LoadTextBytes(kIncompleteText + LanguageOffset());
+            entry += incompleteMarker();
         entries.push_back(std::move(entry));
     }
     std::stable_sort(entries.begin(), entries.end(), [codePage](const std::string& a, const std::string& b) {
@@ -74,8 +82,14 @@ std::vector<std::string> lstbackuped(const std::string& backupRoot)
 void FillBackupSetList(QListWidget& backuped, const std::string& backupRoot)
 {
     backuped.clear();
-    for (const auto& entry : lstbackuped(backupRoot))
-        backuped.addItem(ToQt(entry));
+    const std::string marker = backup::incompleteMarker();
+    for (const auto& entry : lstbackuped(backupRoot)) {
+        auto* item = new QListWidgetItem(ToQt(entry), &backuped);
+        // The marker may sit beyond the list's width: the entry is greyed
+        // too, so that it does not read as a good set at a glance.
+        if (backup::endsWith(entry, marker))
+            item->setForeground(QColor(Qt::gray));
+    }
     if (backuped.count() > 0)
         backuped.setCurrentRow(0);
 }

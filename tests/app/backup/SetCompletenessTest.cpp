@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
+#include <QListWidget>
+
 namespace kivora {
 namespace {
 
@@ -181,6 +184,12 @@ TEST_F(SetCompletenessTest, IncompleteSetsAreMarkedAndNeverCounted)
         lstbackuped(kRoot),
         (List{"Bk000100  1/1/1999 4:16 AM", "Bk000110  1/1/1999 4:32 AM", "Bk000200  1/1/1999 8:32 AM (incomplete)",
               "Bk000210  1/1/1999 8:48 AM (incomplete)", "Bk000220  1/1/1999 9:04 AM (incomplete)"}));
+    // The marker may be beyond the list's width: the window greys those entries.
+    QListWidget shown;
+    FillBackupSetList(shown, kRoot);
+    ASSERT_EQ(shown.count(), 5);
+    for (int row = 0; row < shown.count(); ++row)
+        EXPECT_EQ(shown.item(row)->foreground().color() == QColor(Qt::gray), row >= 2) << row;
     const BackupResult result = run(3);
     EXPECT_TRUE(result.complete);
     EXPECT_EQ(names("C:\\BK\\*.*"), (List{"Bk000100", "Bk000110", "Bk000258"}));

@@ -209,5 +209,25 @@ TEST_F(ScreenshotTest, RestoreWindow)
     }
 }
 
+// The list of backup sets with a whole set and one a killed run left behind.
+TEST_F(ScreenshotTest, ListOfSetsMarksAnIncompleteSet)
+{
+    const std::string rule(64, '*');
+    for (const char* language : {"ja", "en"}) {
+        useMachine("win98", language);
+        for (const char* set : {"C:\\KIVORA\\Bk000258", "C:\\KIVORA\\Bk000268"})
+            winapi::CreateDirectoryA(set, nullptr);
+        winapi::WriteTextFile("C:\\KIVORA\\Bk000258\\990101.txt",
+                              rule + "\r\n**  made\r\n" + rule + "\r\nC:\\WINDOWS\\WIN.INI\r\n");
+        winapi::WriteTextFile("C:\\KIVORA\\Bk000258\\WIN.INI", "[windows]\r\n");
+        winapi::WriteTextFile("C:\\KIVORA\\Bk000268\\990101.txt", rule + "\r\n**  made\r\n");
+        kivoraMain& w = load();
+        w.CMframe->TimerCM.stop();
+        w.mr_Click();
+        save(w, std::string("sets-incomplete-") + language);
+        window_.reset();
+    }
+}
+
 } // namespace
 } // namespace kivora
