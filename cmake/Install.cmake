@@ -30,9 +30,21 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Registry and start-up file backup on a si
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
-# The Qt and C++ libraries come from the programs' own links; the platform
-# plugins and the Japanese font the windows need are named here.
+# The build's debugging information stays out of the package.
+set(CPACK_STRIP_FILES ON)
+# The Qt and C++ libraries come from the programs' own links (dpkg-shlibdeps,
+# from dpkg-dev, reads them; CPack finds the programs with `file`). Named
+# here: Qt's platform plugins, a face for the windows' Japanese texts, and the
+# faces with the metrics of the period's Western UI face (MachineFonts.cpp).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-ipafont-gothic | fonts-noto-cjk")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-ipafont-gothic | fonts-noto-cjk, fonts-wine")
 include(CPack)
+
+# The package is built, unpacked and its programs run from where they were
+# unpacked. cpack first brings the build up to date (its preinstall step), so
+# the check belongs after a full build, as the test command does it.
+if(BUILD_TESTING AND TARGET kivora)
+  add_test(NAME package_check COMMAND ${CMAKE_SOURCE_DIR}/scripts/package-check.sh ${CMAKE_BINARY_DIR})
+  set_tests_properties(package_check PROPERTIES LABELS package TIMEOUT 600)
+endif()
 

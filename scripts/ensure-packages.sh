@@ -13,6 +13,9 @@ if [[ "${1:-}" == "--tests" ]]; then
   packages+=(lhasa 7zip jlha-utils)
   # The layout check of the sources.
   packages+=(clang-format)
+  # The package check: dpkg-shlibdeps (dpkg-dev) names the libraries the
+  # package depends on, among the files that `file` finds to be programs.
+  packages+=(dpkg-dev file)
 fi
 
 missing=()

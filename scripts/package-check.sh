@@ -11,7 +11,12 @@ trap 'rm -rf "$work"' EXIT
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 ||
   { cat "$work/cpack.log" >&2; exit 1; }
 deb=$(ls "$work"/out/*.deb)
-dpkg-deb -I "$deb" | grep -q 'Depends:.*libqt6widgets6' || { echo "the package does not depend on Qt's widgets" >&2; exit 1; }
+# Qt's libraries as the programs link them; the platform plugins and fonts by name.
+depends=$(dpkg-deb -f "$deb" Depends)
+names=$(tr ',|' '\n\n' <<<"$depends" | awk '{print $1}')
+for p in libqt6widgets6 libqt6gui6 qt6-qpa-plugins fonts-ipafont-gothic fonts-wine; do
+  grep -qx "$p" <<<"$names" || { echo "the package does not depend on $p: $depends" >&2; exit 1; }
+done
 dpkg-deb -x "$deb" "$work/root"
 bin="$work/root/usr/bin"
 for f in usr/share/man/man1/kivora.1 usr/share/man/man1/winsim.1 usr/share/applications/kivora.desktop \
@@ -29,8 +34,8 @@ env -u WINSIM_DATA -u WINSIM_TOOL -u WINSIM_MACHINE HOME="$work/home" XDG_DATA_H
 [[ -f "$work/m98/drives/C/KIVORA/PACKAGED.TXT" ]] || { echo "the machine was not made from the package's data" >&2; exit 1; }
 
 env -u WINSIM_DATA -u WINSIM_TOOL -u WINSIM_MACHINE HOME="$work/home" XDG_DATA_HOME="$work/home/share" \
-  QT_QPA_PLATFORM=offscreen KIVORA_TIME_SCALE=20 \
-  "$bin/kivora" --machine "$work/m98" /auto /close 2>"$work/run.log" ||
+  QT_QPA_PLATFORM=offscreen KIVORA_TIME_SCALE=0.01 \
+  timeout 120 "$bin/kivora" --machine "$work/m98" /auto /close 2>"$work/run.log" ||
   { cat "$work/run.log" >&2; exit 1; }
 grep -q "backup set written to" "$work/run.log" || { cat "$work/run.log" >&2; exit 1; }
 echo "package $(basename "$deb"): unpacked programs run"

@@ -30,7 +30,7 @@ const TextRow kEnvironment[] = {
     {"WINSIM_DATA", "the folder holding new machines' content and the delivered files"},
     {"WINSIM_TOOL", "the winsim program that runs the machine's programs as tasks"},
     {"WINSIM_BEEP", "1: a beep of the machine rings the terminal bell"},
-    {"KIVORA_TIME_SCALE", "divides the program's waits and timers (tests run faster)"},
+    {"KIVORA_TIME_SCALE", "multiplies the program's waits and timers (0.01: a hundred times shorter)"},
     {"XDG_DATA_HOME", "where the default machine lives (default ~/.local/share)"},
     {"QT_QPA_PLATFORM", "offscreen: no window is shown, as without a display"},
 };
