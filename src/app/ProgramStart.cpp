@@ -144,16 +144,15 @@ int runProgram(int argc, char** argv)
     const bool progressOnTerminal = WantsAuto(ProgramCommandLine()) && ::isatty(STDERR_FILENO);
     RunProgress progress(progressOnTerminal ? &std::cerr : nullptr);
     progress.watch();
-    QObject::connect(&window, &kivoraMain::backupSetWritten, [&progress, headless](const QString& path) {
-        progress.finish();
+    // First in line, so that the progress line ends before a report follows it.
+    progress.followRunsOf(window);
+    QObject::connect(&window, &kivoraMain::backupSetWritten, [headless](const QString& path) {
         if (headless)
             reportSet(path);
     });
     // A failure is told whether or not anybody watches.
-    QObject::connect(&window, &kivoraMain::backupFailed, [&progress](const QString& path, const QStringList& problems) {
-        progress.finish();
-        reportFailure(path, problems);
-    });
+    QObject::connect(&window, &kivoraMain::backupFailed,
+                     [](const QString& path, const QStringList& problems) { reportFailure(path, problems); });
     if (window.load() == kivoraMain::LoadOutcome::End) {
         if (window.exitStatus() != 0)
             std::cerr << "kivora: another copy of the program is running; no backup was made\n";

@@ -2,8 +2,8 @@
 
 #include "platform/QtText.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
-#include <QTimer>
 #include <cstdio>
 
 namespace kivora {
@@ -25,13 +25,18 @@ std::string ProgressLine(std::uint64_t files, std::uint64_t bytes, winapi::HostP
 RunProgress::~RunProgress()
 {
     winapi::SetHostProgressObserver(nullptr);
-    if (waitCursor_ && qApp)
-        QApplication::restoreOverrideCursor();
+    dropWaitCursor();
 }
 
 void RunProgress::watch()
 {
     winapi::SetHostProgressObserver([this](const winapi::HostProgress& progress) { report(progress); });
+}
+
+void RunProgress::followRunsOf(kivoraMain& window)
+{
+    QObject::connect(&window, &kivoraMain::backupSetWritten, [this] { finish(); });
+    QObject::connect(&window, &kivoraMain::backupFailed, [this] { finish(); });
 }
 
 void RunProgress::report(const winapi::HostProgress& progress)
@@ -48,17 +53,14 @@ void RunProgress::report(const winapi::HostProgress& progress)
         *terminal_ << "\r\033[K" << ProgressLine(files_, bytes_, progress.kind, progress.path) << std::flush;
         lineOpen_ = true;
     }
-    // The run holds the event loop; the cursor goes back as soon as the loop
-    // runs freely again (the run has ended, or a message box waits).
     if (!waitCursor_ && qobject_cast<QApplication*>(QCoreApplication::instance())) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         waitCursor_ = true;
-        QTimer::singleShot(0, &timerContext_, [this] {
-            if (waitCursor_) {
-                QApplication::restoreOverrideCursor();
-                waitCursor_ = false;
-            }
-        });
+        // The run's waits (processEvents without waiting) do not block; the
+        // loop of a message box, or the program's own loop, does.
+        if (auto* dispatcher = QAbstractEventDispatcher::instance())
+            loopWaits_ =
+                QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [this] { dropWaitCursor(); });
     }
 }
 
@@ -68,6 +70,15 @@ void RunProgress::finish()
         *terminal_ << "\n" << std::flush;
     lineOpen_ = false;
     files_ = bytes_ = 0;
+    dropWaitCursor();
+}
+
+void RunProgress::dropWaitCursor()
+{
+    QObject::disconnect(loopWaits_);
+    if (waitCursor_ && qApp)
+        QApplication::restoreOverrideCursor();
+    waitCursor_ = false;
 }
 
 } // namespace kivora
