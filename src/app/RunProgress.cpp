@@ -45,9 +45,18 @@ void RunProgress::report(const winapi::HostProgress& progress)
         // Packing reads again what was copied: its counts are its own.
         files_ = bytes_ = 0;
         lastKind_ = progress.kind;
+        filePath_.clear();
     }
-    ++files_;
-    bytes_ += progress.bytes;
+    // A file being packed is told again as it is read: more of the same file.
+    const bool moreOfTheFile = progress.kind == winapi::HostProgress::Kind::FilePacked && progress.path == filePath_ &&
+                               progress.done >= fileDone_;
+    if (!moreOfTheFile) {
+        ++files_;
+        filePath_ = progress.path;
+        fileDone_ = 0;
+    }
+    bytes_ += progress.done - fileDone_;
+    fileDone_ = progress.done;
     if (terminal_) {
         // Rewrites the line in place: carriage return, then clear to its end.
         *terminal_ << "\r\033[K" << ProgressLine(files_, bytes_, progress.kind, progress.path) << std::flush;
@@ -70,6 +79,8 @@ void RunProgress::finish()
         *terminal_ << "\n" << std::flush;
     lineOpen_ = false;
     files_ = bytes_ = 0;
+    filePath_.clear();
+    fileDone_ = 0;
     dropWaitCursor();
 }
 

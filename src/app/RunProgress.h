@@ -47,6 +47,8 @@ private:
 
     std::ostream* terminal_;
     std::uint64_t files_ = 0, bytes_ = 0;
+    std::string filePath_;       // the file at hand
+    std::uint64_t fileDone_ = 0; // how much of it is counted in bytes_
     bool lineOpen_ = false;
     winapi::HostProgress::Kind lastKind_ = winapi::HostProgress::Kind::FileCopied;
     bool waitCursor_ = false;

@@ -40,12 +40,15 @@ int Unlha(HWND, LPCSTR commandLine, LPSTR output, DWORD outputSize)
         return UNLHA_NO_MACHINE;
     winsim::MachineVolume volume(*machine);
     // A file the archiver reads again (stored when packing did not make it
-    // smaller) is told once.
+    // smaller) is told on its first reading only.
     std::set<std::string> told;
+    bool telling = false;
     if (packs(commandLine)) {
-        volume.observeReads([&told](std::string_view path, std::uint64_t size) {
-            if (told.insert(std::string(path)).second)
-                ReportHostProgress({HostProgress::Kind::FilePacked, std::string(path), size});
+        volume.observeReads([&told, &telling](std::string_view path, std::uint64_t size, std::uint64_t read) {
+            if (read == 0)
+                telling = told.insert(std::string(path)).second;
+            if (telling)
+                ReportHostProgress({HostProgress::Kind::FilePacked, std::string(path), size, read});
         });
     }
     std::string messages;

@@ -46,18 +46,31 @@ lha::FileInfo toInfo(const FindData& data)
 
 class HostInput : public lha::InputStream {
 public:
-    explicit HostInput(int fd) : fd_(fd) {}
+    // `told` (may be empty) hears how much has been read: after each
+    // MachineVolume::kReadStep bytes, and once at the file's end.
+    HostInput(int fd, std::uint64_t size, std::function<void(std::uint64_t read)> told)
+        : fd_(fd), size_(size), told_(std::move(told))
+    {
+    }
     ~HostInput() override { io::hostCalls().close(fd_); }
     std::size_t read(std::uint8_t* buffer, std::size_t capacity) override
     {
         ssize_t n = io::hostCalls().read(fd_, buffer, capacity);
         if (n < 0)
             throw lha::IoError("read failed");
+        read_ += static_cast<std::uint64_t>(n);
+        if (told_ && read_ > lastTold_ && (read_ - lastTold_ >= MachineVolume::kReadStep || read_ >= size_ || n == 0)) {
+            lastTold_ = read_;
+            told_(read_);
+        }
         return static_cast<std::size_t>(n);
     }
 
 private:
     int fd_;
+    std::uint64_t size_;
+    std::function<void(std::uint64_t)> told_;
+    std::uint64_t read_ = 0, lastTold_ = 0;
 };
 
 // Written beside the target under a temporary name; commit() renames it into
@@ -173,11 +186,14 @@ std::unique_ptr<lha::InputStream> MachineVolume::openRead(std::string_view path)
     int fd = io::hostCalls().open(host->c_str(), O_RDONLY | O_CLOEXEC, 0);
     if (fd < 0)
         throw lha::IoError("cannot open " + std::string(path));
-    if (readObserver_) {
-        struct stat info {};
-        readObserver_(path, ::fstat(fd, &info) == 0 ? static_cast<std::uint64_t>(info.st_size) : 0);
-    }
-    return std::make_unique<HostInput>(fd);
+    if (!readObserver_)
+        return std::make_unique<HostInput>(fd, 0, nullptr);
+    struct stat info {};
+    const std::uint64_t size = ::fstat(fd, &info) == 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
+    readObserver_(path, size, 0);
+    return std::make_unique<HostInput>(
+        fd, size,
+        [observer = readObserver_, name = std::string(path), size](std::uint64_t read) { observer(name, size, read); });
 }
 
 std::unique_ptr<lha::OutputFile> MachineVolume::create(std::string_view path)

@@ -24,15 +24,17 @@ public:
     // Names are split where characters of the machine's code page start.
     int codePage() const override { return machine_.codePage(); }
 
-    // Each file opened for reading, with its size, is told to `observer`.
-    void observeReads(std::function<void(std::string_view path, std::uint64_t size)> observer)
-    {
-        readObserver_ = std::move(observer);
-    }
+    // Each file opened for reading is told to `observer` with its size and
+    // how much of it has been read: 0 when it opens, then again after every
+    // kReadStep bytes and when all of it has been read, so that a watcher
+    // sees a long packing move.
+    using ReadObserver = std::function<void(std::string_view path, std::uint64_t size, std::uint64_t read)>;
+    static constexpr std::uint64_t kReadStep = 4 << 20;
+    void observeReads(ReadObserver observer) { readObserver_ = std::move(observer); }
 
 private:
     Machine& machine_;
-    std::function<void(std::string_view, std::uint64_t)> readObserver_;
+    ReadObserver readObserver_;
 };
 
 } // namespace winsim

@@ -45,12 +45,19 @@ TEST(RunProgressTest, ATerminalGetsOneRewrittenLine)
         progress.report({Kind::FileCopied, "C:\\A", 1024});
         progress.report({Kind::FileCopied, "C:\\B", 1024});
         progress.report({Kind::FilePacked, "C:\\A", 1024});
+        // A file being packed is told as it opens and as it is read.
+        progress.report({Kind::FilePacked, "C:\\B", 3072, 0});
+        progress.report({Kind::FilePacked, "C:\\B", 3072, 2048});
+        progress.report({Kind::FilePacked, "C:\\B", 3072, 3072});
         progress.finish();
         progress.finish(); // a second end adds no empty line
     }
     EXPECT_EQ(terminal.str(), "\r\033[Kkivora: 1 file, 1.0 KB copied; C:\\A"
                               "\r\033[Kkivora: 2 files, 2.0 KB copied; C:\\B"
-                              "\r\033[Kkivora: packing: 1 file, 1.0 KB read; C:\\A\n");
+                              "\r\033[Kkivora: packing: 1 file, 1.0 KB read; C:\\A"
+                              "\r\033[Kkivora: packing: 2 files, 1.0 KB read; C:\\B"
+                              "\r\033[Kkivora: packing: 2 files, 3.0 KB read; C:\\B"
+                              "\r\033[Kkivora: packing: 2 files, 4.0 KB read; C:\\B\n");
 }
 
 } // namespace

@@ -38,6 +38,10 @@ struct HostProgress {
     Kind kind;
     std::string path;    // the Windows path copied or packed (code-page bytes)
     std::uint64_t bytes; // its size
+    // How much of it is done: a copy is told once, whole; a file being packed
+    // is told when the archiver opens it (0) and again as it reads it (every
+    // few megabytes, and at its end), so a long packing is seen to move.
+    std::uint64_t done = bytes;
 };
 
 // Every file that CopyFileA copies, and every file that the archiver reads
