@@ -72,6 +72,10 @@ public:
     {
         return strikes(Other) ? fail(EIO) : io::HostCalls::read(fd, buffer, size);
     }
+    ssize_t readAt(int fd, void* buffer, std::size_t size, off_t offset) override
+    {
+        return strikes(Other) ? fail(EIO) : io::HostCalls::readAt(fd, buffer, size, offset);
+    }
     ssize_t write(int fd, const void* data, std::size_t size) override
     {
         return writeSome(size, [&](std::size_t n) { return io::HostCalls::write(fd, data, n); });
@@ -87,6 +91,10 @@ public:
     ssize_t copyRange(int in, int out, std::size_t size) override
     {
         return writeSome(size, [&](std::size_t n) { return io::HostCalls::copyRange(in, out, n); });
+    }
+    ssize_t copyRangeAt(int in, off_t from, int out, std::size_t size) override
+    {
+        return writeSome(size, [&](std::size_t n) { return io::HostCalls::copyRangeAt(in, from, out, n); });
     }
     int fsync(int) override { return strikes(Other) ? fail(EIO) : 0; }
     int close(int fd) override

@@ -15,6 +15,8 @@ public:
     FileReader& operator=(const FileReader&) = delete;
 
     bool isOpen() const { return fd_ >= 0; }
+    // The open file, for reading at an offset or copying from (HostCalls).
+    int descriptor() const { return fd_; }
     // The errno of a failed open or read; 0 when there was none.
     int error() const { return error_; }
     // Identity, size and times of the open file.

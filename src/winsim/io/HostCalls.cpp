@@ -16,6 +16,10 @@ HostCalls* current = &systemCalls;
 
 int HostCalls::open(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
 ssize_t HostCalls::read(int fd, void* buffer, std::size_t size) { return ::read(fd, buffer, size); }
+ssize_t HostCalls::readAt(int fd, void* buffer, std::size_t size, off_t offset)
+{
+    return ::pread(fd, buffer, size, offset);
+}
 ssize_t HostCalls::write(int fd, const void* data, std::size_t size) { return ::write(fd, data, size); }
 ssize_t HostCalls::writeAt(int fd, const void* data, std::size_t size, off_t offset)
 {
@@ -25,6 +29,11 @@ int HostCalls::truncate(int fd, off_t size) { return ::ftruncate(fd, size); }
 ssize_t HostCalls::copyRange(int in, int out, std::size_t size)
 {
     return ::copy_file_range(in, nullptr, out, nullptr, size, 0);
+}
+ssize_t HostCalls::copyRangeAt(int in, off_t from, int out, std::size_t size)
+{
+    loff_t offset = from;
+    return ::copy_file_range(in, &offset, out, nullptr, size, 0);
 }
 int HostCalls::fsync(int fd) { return ::fsync(fd); }
 int HostCalls::close(int fd) { return ::close(fd); }

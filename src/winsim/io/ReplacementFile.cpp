@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <vector>
 
 namespace winsim::io {
 
@@ -42,6 +43,40 @@ bool ReplacementFile::write(std::string_view bytes)
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
     return true;
+}
+
+bool ReplacementFile::copyFrom(int from, off_t offset, std::size_t length)
+{
+    auto& host = hostCalls();
+    while (!failed_ && length > 0 && kernelCopies_) {
+        const ssize_t n = host.copyRangeAt(from, offset, fd_, length);
+        if (n > 0) {
+            offset += n;
+            length -= static_cast<std::size_t>(n);
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else if (n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)) {
+            kernelCopies_ = false; // this file system does not; nothing was copied
+        } else {
+            failed_ = true;
+        }
+    }
+    if (length > 0 && !failed_) {
+        std::vector<char> buffer(std::min(length, kCopyBuffer));
+        while (!failed_ && length > 0) {
+            const ssize_t n = host.readAt(from, buffer.data(), std::min(length, buffer.size()), offset);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                failed_ = true;
+                break;
+            }
+            offset += n;
+            length -= static_cast<std::size_t>(n);
+            write(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
+        }
+    }
+    return !failed_;
 }
 
 bool ReplacementFile::commit()

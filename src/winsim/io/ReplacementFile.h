@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <string_view>
+#include <sys/types.h>
 
 namespace winsim::io {
 
@@ -21,6 +22,11 @@ public:
 
     // Appends bytes; false once anything has failed.
     bool write(std::string_view bytes);
+    // Appends `length` bytes of the open file `from`, starting at `offset`:
+    // copied by the kernel where the file system allows it, else read and
+    // written through a buffer. False once anything has failed, or when
+    // `from` ends before them.
+    bool copyFrom(int from, off_t offset, std::size_t length);
     // Flushes the bytes and puts the file in the target's place; false, with
     // the target as it was, when anything failed.
     bool commit();
@@ -28,10 +34,13 @@ public:
 private:
     void discard();
 
+    static constexpr std::size_t kCopyBuffer = std::size_t(256) << 10;
+
     std::filesystem::path target_;
     std::filesystem::path temporary_;
     int fd_ = -1;
     bool failed_ = false;
+    bool kernelCopies_ = true;
 };
 
 } // namespace winsim::io

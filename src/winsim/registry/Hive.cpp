@@ -6,6 +6,7 @@
 #include "winsim/io/HostFile.h"
 #include "winsim/io/ReplacementFile.h"
 #include "winsim/registry/HiveReader.h"
+#include "winsim/registry/HiveWriter.h"
 #include "winsim/registry/KeyPath.h"
 #include "winsim/registry/RegText.h"
 
@@ -142,16 +143,23 @@ long Hive::save()
         return winapi::ERROR_REGISTRY_IO_FAILED;
     }
     io::makeFolders(host->parent_path());
-    // Written a piece at a time as it is made, never held whole.
+    // The keys unchanged since the file was read are copied from it, when
+    // it is still the file the tree was read from; the text is written a
+    // piece at a time as it is made, never held whole.
+    std::optional<io::FileReader> old;
+    if (stamp_)
+        old.emplace(*host);
+    const bool copies = old && old->isOpen() && Stamp::of(old->status()) == *stamp_;
     io::ReplacementFile file(*host);
-    bool written = true;
-    std::string piece = regTextHeader();
-    piece.reserve(kTextPiece * 2);
-    writeKeyTree(tree_->root(), joinKeyPath(mount_.key), layout_.codePage(), piece, [&](std::string& out) {
-        written = written && file.write(out);
-        out.clear();
-    });
-    if (!written || !file.write(piece) || !file.commit()) {
+    HiveWriter writer(file, layout_.codePage(), copies ? old->descriptor() : -1);
+    bool written = writer.write(tree_->root(), joinKeyPath(mount_.key));
+    if (copies) {
+        // Changed while being copied (by something that does not take the
+        // registry's lock): what was copied may be a mix.
+        struct stat now {};
+        written = written && ::fstat(old->descriptor(), &now) == 0 && Stamp::of(now) == *stamp_;
+    }
+    if (!written || !file.commit()) {
         forget();
         problem_ = "cannot write " + host->string();
         return winapi::ERROR_REGISTRY_IO_FAILED;

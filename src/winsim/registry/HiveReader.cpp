@@ -40,7 +40,7 @@ void splitInto(std::string_view path, int codePage, std::vector<std::string_view
 } // namespace
 
 HiveReader::HiveReader(const HiveLayout& layout, const HiveMount& mount, std::size_t expectedBytes)
-    : layout_(layout), mount_(mount), codePage_(layout.codePage()),
+    : layout_(layout), mount_(mount), codePage_(layout.codePage()), hivePath_(joinKeyPath(mount.key)),
       tree_(std::make_unique<KeyTree>(mount.key.back(), layout.codePage(), expectedBytes))
 {
 }
@@ -101,13 +101,53 @@ std::string HiveReader::key(std::string_view path, bool remove)
         lastKeys_.push_back(node);
     }
     current_ = node;
+    // A key named again takes more values: its lines are no longer in one place.
+    section_ = Section{node, false, !node->listed() && isWrittenPath(path)};
+    if (node->listed())
+        node->forgetWrittenText();
+    node->markListed();
     return {};
+}
+
+bool HiveReader::isWrittenPath(std::string_view path) const
+{
+    if (!path.starts_with(hivePath_))
+        return false;
+    path.remove_prefix(hivePath_.size());
+    for (const KeyNode* node : lastKeys_) {
+        if (path.empty() || path.front() != '\\' || !path.substr(1).starts_with(node->name()))
+            return false;
+        path.remove_prefix(1 + node->name().size());
+    }
+    return path.empty();
+}
+
+void HiveReader::lineRead(const LineSpan& span)
+{
+    if (!section_.node)
+        return;
+    if (!section_.begun) {
+        section_.begun = true;
+        section_.start = span.start;
+        section_.exact = section_.exact && span.form == LineForm::Written;
+    } else if (section_.end == 0) {
+        // Lines between the key's lines and the next key line (more blank
+        // lines, comments) are no part of them; the writer leaves them out.
+        if (span.form == LineForm::Blank)
+            section_.end = span.end;
+        else if (span.form != LineForm::Written)
+            section_.exact = false;
+    }
 }
 
 std::string HiveReader::setValue(std::string_view name, std::uint32_t type, std::string_view data)
 {
-    if (current_)
+    if (current_) {
         current_->appendLoadedValue(name, type, data);
+        ++section_.values;
+        // A value after the blank line that ended the key's lines.
+        section_.exact = section_.exact && section_.end == 0;
+    }
     return {};
 }
 
@@ -116,6 +156,7 @@ std::string HiveReader::removeValue(std::string_view name)
     if (current_) {
         current_->settleValues();
         current_->removeValue(name);
+        section_.exact = false;
     }
     return {};
 }
@@ -124,6 +165,11 @@ void HiveReader::leaveKey()
 {
     if (current_)
         current_->settleValues();
+    // Values of one name on two lines became one.
+    KeyNode* node = section_.node;
+    if (node && section_.exact && section_.end != 0 && node->valueCount() == section_.values)
+        node->setWrittenText(section_.start, section_.end - section_.start);
+    section_ = {};
     current_ = nullptr;
 }
 

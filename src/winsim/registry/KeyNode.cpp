@@ -105,8 +105,16 @@ StoredValue* KeyNode::newValue(std::string_view name, std::uint32_t hash, std::u
     return value;
 }
 
+void KeyNode::setWrittenText(std::uint64_t offset, std::uint64_t length) const
+{
+    const bool fits = offset <= UINT32_MAX && length <= UINT32_MAX;
+    textOffset_ = fits ? static_cast<std::uint32_t>(offset) : 0;
+    textLength_ = fits ? static_cast<std::uint32_t>(length) : 0;
+}
+
 void KeyNode::replaceValue(std::uint32_t at, std::uint32_t type, std::string_view data)
 {
+    forgetWrittenText();
     StoredValue* old = values_[at];
     old->type_ = type;
     if (data.size() == old->dataLength_) {
@@ -120,6 +128,7 @@ void KeyNode::replaceValue(std::uint32_t at, std::uint32_t type, std::string_vie
 void KeyNode::setValue(std::string_view name, std::uint32_t type, std::string_view data)
 {
     const std::uint32_t hash = reg::foldedNameHash(name, tree_->codePage_);
+    forgetWrittenText();
     if (const std::uint32_t at = findValue(name, hash); at != NameIndex::npos)
         replaceValue(at, type, data);
     else
@@ -128,6 +137,7 @@ void KeyNode::setValue(std::string_view name, std::uint32_t type, std::string_vi
 
 void KeyNode::appendLoadedValue(std::string_view name, std::uint32_t type, std::string_view data)
 {
+    forgetWrittenText();
     StoredValue* value = newValue(name, reg::foldedNameHash(name, tree_->codePage_), type, data);
     values_.appendPending(tree_->arena_, pendingValues_++, value);
 }
@@ -151,6 +161,7 @@ bool KeyNode::removeValue(std::string_view name)
     const std::uint32_t at = findValue(name, reg::foldedNameHash(name, tree_->codePage_));
     if (at == NameIndex::npos)
         return false;
+    forgetWrittenText();
     const StoredValue* old = values_[at];
     tree_->arena_.abandon(sizeof(StoredValue) + old->name().size() + old->data().size());
     values_.removeAt(tree_->arena_, at);

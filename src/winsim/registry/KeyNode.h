@@ -85,6 +85,25 @@ public:
     void appendLoadedValue(std::string_view name, std::uint32_t type, std::string_view data);
     void settleValues();
 
+    // Where the key's own lines (its key line, its value lines and the blank
+    // line after them) lie in the hive file the tree was read from or last
+    // written to, when they stand there exactly as writing the key now would
+    // make them: saving then copies them instead of writing them anew. Any
+    // change of the key's values forgets them; a length of 0 is none.
+    struct TextSpan {
+        std::uint64_t offset = 0;
+        std::uint64_t length = 0;
+    };
+    TextSpan writtenText() const { return {textOffset_, textLength_}; }
+    // A span beyond what the fields hold is not kept. (Where the lines lie
+    // is no part of the key's content: a writer that only reads the key
+    // notes it.)
+    void setWrittenText(std::uint64_t offset, std::uint64_t length) const;
+    void forgetWrittenText() { textLength_ = 0; }
+    // Whether a key line of the text the tree is read from named this key.
+    bool listed() const { return listed_; }
+    void markListed() { listed_ = true; }
+
 private:
     friend class KeyTree;
     friend class reg::TreeArena;
@@ -105,6 +124,9 @@ private:
     std::uint32_t nameHash_;
     std::uint32_t pendingValues_ = 0;
     mutable bool childrenSorted_ = true;
+    bool listed_ = false;
+    mutable std::uint32_t textOffset_ = 0;
+    mutable std::uint32_t textLength_ = 0;
     reg::NamedList<StoredValue> values_;
     mutable reg::NamedList<KeyNode> children_;
 };

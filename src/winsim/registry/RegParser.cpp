@@ -56,16 +56,25 @@ public:
         }
         if (pos_ >= text_.size())
             return false;
+        start_ = base_ + pos_;
+        crlf_ = end != std::string_view::npos;
         if (end == std::string_view::npos)
             end = text_.size();
         line = text_.substr(pos_, end - pos_);
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
+        else
+            crlf_ = false;
         pos_ = end + 1;
         ++number_;
         return true;
     }
     int number() const { return number_; }
+    // Where the last line began in the text, and where the next begins.
+    std::uint64_t lineStart() const { return start_; }
+    std::uint64_t nextStart() const { return base_ + std::min(pos_, text_.size()); }
+    // Whether the last line ended with CR LF.
+    bool endedWithCrLf() const { return crlf_; }
 
 private:
     static constexpr std::size_t kFirstRoom = std::size_t(128) << 10;
@@ -84,6 +93,7 @@ private:
             std::memmove(buffer_.get(), text_.data() + pos_, unread);
         }
         const std::size_t got = source_->read(buffer_.get() + unread, room_ - unread);
+        base_ += text_.size() - unread;
         text_ = std::string_view(buffer_.get(), unread + got);
         pos_ = 0;
         return got > 0;
@@ -91,6 +101,9 @@ private:
 
     std::string_view text_;
     std::size_t pos_ = 0;
+    std::uint64_t base_ = 0; // where text_ begins in the whole text
+    std::uint64_t start_ = 0;
+    bool crlf_ = false;
     int number_ = 0;
     TextSource* source_ = nullptr;
     std::size_t room_ = 0;
@@ -100,7 +113,7 @@ private:
 class Parser {
 public:
     Parser(LineReader lines, int codePage, RegTextSink& sink)
-        : lines_(std::move(lines)), codePage_(codePage), sink_(sink)
+        : lines_(std::move(lines)), codePage_(codePage), sink_(sink), layout_(sink.keepsLayout())
     {
     }
 
@@ -125,12 +138,17 @@ public:
                 header = true;
                 continue;
             }
-            if (t.empty() || t.front() == ';')
-                continue;
-            if (t.front() == '[')
-                keyLine(t);
-            else
-                valueLine(t);
+            form_ = LineForm::Other;
+            if (t.empty()) {
+                if (line.empty() && lines_.endedWithCrLf())
+                    form_ = LineForm::Blank;
+            } else if (t.front() == '[') {
+                keyLine(t, t.size() == line.size() && lines_.endedWithCrLf());
+            } else if (t.front() != ';') {
+                valueLine(t, t.size() == line.size() && lines_.endedWithCrLf());
+            }
+            if (layout_ && result_.ok())
+                sink_.lineRead({lines_.lineStart(), lines_.nextStart(), form_});
         }
         if (result_.ok() && !header)
             fail("the text is empty; it must start with " + std::string(kRegHeader));
@@ -147,7 +165,8 @@ private:
         return result_;
     }
 
-    void keyLine(std::string_view t)
+    // `asWritten`: the line has no blanks around it and ends with CR LF.
+    void keyLine(std::string_view t, bool asWritten)
     {
         const std::size_t close = t.rfind(']');
         if (close == std::string_view::npos || close != t.size() - 1) {
@@ -158,11 +177,14 @@ private:
         const bool remove = !path.empty() && path.front() == '-';
         if (remove)
             path.remove_prefix(1);
+        const std::size_t written = path.size();
         path = trim(path);
         if (path.empty()) {
             fail("a key line names no key");
             return;
         }
+        if (asWritten && !remove && path.size() == written)
+            form_ = LineForm::Written;
         if (std::string why = sink_.key(path, remove); !why.empty())
             fail(why, startLine_);
         haveKey_ = true;
@@ -170,9 +192,12 @@ private:
 
     // Reads a quoted text starting at `pos` (on the opening quote) into
     // `out`; leaves `pos` after the closing quote. False when it does not close.
+    // quotedExact_ tells whether the text was written as the writer writes it:
+    // every backslash one that escapes.
     bool quotedText(std::string_view t, std::size_t& pos, std::string& out)
     {
         out.clear();
+        quotedExact_ = true;
         std::size_t run = ++pos; // start of the bytes not yet copied
         const bool dbcs = codePage_ == 932;
         while ((pos = nextQuoteOrBackslash(t, pos, dbcs)) < t.size()) {
@@ -191,13 +216,16 @@ private:
                 out.append(t.substr(run, pos - run));
                 ++pos; // the escaped character starts the next run
                 run = pos;
+            } else if (c == '\\') {
+                quotedExact_ = false;
             }
             ++pos;
         }
         return false;
     }
 
-    void valueLine(std::string_view t)
+    // `asWritten`: the line has no blanks around it and ends with CR LF.
+    void valueLine(std::string_view t, bool asWritten)
     {
         if (!haveKey_) {
             fail("a value line comes before any key line");
@@ -212,10 +240,13 @@ private:
                 fail("the value name has no closing '\"'");
                 return;
             }
+            // The default value is written as @.
+            asWritten = asWritten && quotedExact_ && !name_.empty();
         } else {
             fail("a line must be a key in '[ ]' or a value \"NAME\"=DATA or @=DATA");
             return;
         }
+        const std::size_t nameEnd = pos;
         while (pos < t.size() && isBlank(t[pos]))
             ++pos;
         if (pos >= t.size() || t[pos] != '=') {
@@ -223,21 +254,53 @@ private:
             return;
         }
         std::string_view data = trim(t.substr(pos + 1));
+        asWritten = layout_ && asWritten && pos == nameEnd && data.size() == t.size() - pos - 1;
         std::string why;
         if (data == "-") {
             why = sink_.removeValue(name_);
         } else {
             std::uint32_t type = 0;
-            if (!valueData(data, type))
+            if (asWritten && isHexData(data))
+                rawValue_.assign(t); // the lines that follow may take the place of this one
+            bool exact = asWritten;
+            if (!valueData(data, type, exact))
                 return;
             why = sink_.setValue(name_, type, data_);
+            if (exact)
+                form_ = LineForm::Written;
         }
         if (!why.empty())
             fail(why, startLine_);
     }
 
-    // Reads the data after "=" into data_ and its type into `type`.
-    bool valueData(std::string_view data, std::uint32_t& type)
+    static bool isHexData(std::string_view data) { return startsWithNoCase(data, "hex"); }
+
+    // Whether the data written as `data` (a text or dword:) is written so by
+    // the writer; a hex list is compared with what the writer makes of it.
+    bool isWrittenText(std::string_view data, std::size_t closingQuoteEnd) const
+    {
+        return quotedExact_ && closingQuoteEnd == data.size() && fitsQuotedForm(winapi::REG_SZ, data_, codePage_);
+    }
+    static bool isWrittenDword(std::string_view data)
+    {
+        if (data.size() != 14 || data.substr(0, 6) != "dword:")
+            return false;
+        for (char c : data.substr(6))
+            if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
+                return false;
+        return true;
+    }
+    bool isWrittenHex(std::uint32_t type)
+    {
+        written_.clear();
+        appendValueLine(name_, type, data_, codePage_, written_);
+        return written_ == rawValue_;
+    }
+
+    // Reads the data after "=" into data_ and its type into `type`. When
+    // `exact` comes in true it goes out telling whether the writer writes
+    // the value as it stands.
+    bool valueData(std::string_view data, std::uint32_t& type, bool& exact)
     {
         if (!data.empty() && data.front() == '"') {
             std::size_t pos = 0;
@@ -247,10 +310,12 @@ private:
             }
             type = winapi::REG_SZ;
             data_.push_back('\0');
+            exact = exact && isWrittenText(data, pos);
             return true;
         }
         if (startsWithNoCase(data, "dword:")) {
             type = winapi::REG_DWORD;
+            exact = exact && isWrittenDword(data);
             return dwordData(trim(data.substr(6)));
         }
         if (startsWithNoCase(data, "hex")) {
@@ -268,7 +333,11 @@ private:
                 fail("':' is missing after hex");
                 return false;
             }
-            return hexData(rest.substr(1), data_);
+            capturing_ = exact;
+            const bool read = hexData(rest.substr(1), data_);
+            capturing_ = false;
+            exact = read && exact && isWrittenHex(type);
+            return read;
         }
         fail("unknown kind of data (expected \"TEXT\", dword:, hex: or hex(TYPE):)");
         return false;
@@ -334,6 +403,12 @@ private:
                 fail("the hex list goes on past the end of the text");
                 return false;
             }
+            if (capturing_) {
+                // The writer ends every line with CR LF; rawValue_ then
+                // fails to match unless this one did.
+                rawValue_ += lines_.endedWithCrLf() ? "\r\n" : "\n";
+                rawValue_ += next;
+            }
             list = next;
         }
     }
@@ -385,6 +460,12 @@ private:
     LineReader lines_;
     int codePage_;
     RegTextSink& sink_;
+    const bool layout_;               // whether the sink wants each line's span
+    LineForm form_ = LineForm::Other; // of the line being read
+    bool quotedExact_ = true;         // of the last quoted text read
+    bool capturing_ = false;          // whether the lines of a hex list go to rawValue_
+    std::string rawValue_;            // a hex value's lines as they stand, CR LF between them
+    std::string written_;             // and as the writer writes the value
     bool haveKey_ = false;
     int startLine_ = 0;
     std::string name_; // the name and data of the value being read, their room kept from line to line

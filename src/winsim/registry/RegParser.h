@@ -16,12 +16,32 @@
 
 namespace winsim::reg {
 
+// How a line stands in the text, for a reader that keeps where each key's
+// lines lie (RegTextSink::lineRead).
+enum class LineForm {
+    Written, // a key or value line exactly as the writer (RegText.h) writes what was read from it
+    Blank,   // an empty line ended by CR LF, as the writer ends each key's lines
+    Other,   // anything else: the header, a comment, a deletion, a line in another form
+};
+
+// A line's place in the text, from its first byte to after its line end;
+// a value's hex list is one span with all its lines.
+struct LineSpan {
+    std::uint64_t start = 0;
+    std::uint64_t end = 0;
+    LineForm form = LineForm::Other;
+};
+
 // What a reader does with each line of a text, in the order of the text.
 // The views are valid only during the call. Each call returns an empty text
 // to read on, or why the text cannot be taken, which ends the reading there.
 class RegTextSink {
 public:
     virtual ~RegTextSink() = default;
+    // Whether the reader wants lineRead(); reading is quicker without.
+    virtual bool keepsLayout() const { return false; }
+    // Each line's span, after key(), setValue() or removeValue() were called for it.
+    virtual void lineRead(const LineSpan&) {}
     // A "[KEY]" line, or a "[-KEY]" line when `remove`; `path` is as written, root name included.
     virtual std::string key(std::string_view path, bool remove) = 0;
     virtual std::string setValue(std::string_view name, std::uint32_t type, std::string_view data) = 0;

@@ -12,18 +12,6 @@ constexpr std::string_view kLineEnd = "\r\n";
 // The registry editor keeps hex lines within 80 columns.
 constexpr std::size_t kHexLineWidth = 76;
 
-bool fitsQuotedForm(std::uint32_t type, std::string_view data, int codePage)
-{
-    if (type != winapi::REG_SZ || data.empty() || data.back() != '\0')
-        return false;
-    const std::string_view body = data.substr(0, data.size() - 1);
-    // (find_first_of would look each byte up in the set with a call of its own.)
-    for (char c : body)
-        if (c == '\0' || c == '\r' || c == '\n')
-            return false;
-    return isWellFormedText(body, codePage);
-}
-
 // The type number of hex(N) is hexadecimal, as the registry editor writes it.
 std::string hexPrefix(std::uint32_t type)
 {
@@ -84,6 +72,18 @@ void appendUnquotedData(std::uint32_t type, std::string_view data, std::size_t c
 }
 
 } // namespace
+
+bool fitsQuotedForm(std::uint32_t type, std::string_view data, int codePage)
+{
+    if (type != winapi::REG_SZ || data.empty() || data.back() != '\0')
+        return false;
+    const std::string_view body = data.substr(0, data.size() - 1);
+    // (find_first_of would look each byte up in the set with a call of its own.)
+    for (char c : body)
+        if (c == '\0' || c == '\r' || c == '\n')
+            return false;
+    return isWellFormedText(body, codePage);
+}
 
 bool isWellFormedText(std::string_view text, int codePage)
 {
@@ -159,64 +159,47 @@ std::string formatValueLine(const RegValue& value, int codePage)
     return line;
 }
 
+void writeKeyLines(const KeyNode& key, std::string_view path, int codePage, std::string& out, const TextPieceSink* sink)
+{
+    out.push_back('[');
+    out += path;
+    out.push_back(']');
+    out += kLineEnd;
+    for (const StoredValue* value : key.storedValues()) {
+        appendValueLine(value->name(), value->type(), value->data(), codePage, out);
+        out += kLineEnd;
+        if (sink && out.size() >= kTextPiece)
+            (*sink)(out);
+    }
+    out += kLineEnd;
+}
+
 namespace {
 
-// Writes a key tree parent first, sub-keys in enumeration order, keeping
-// the path of the key at hand in one buffer.
-class KeyTreeWriter {
-public:
-    KeyTreeWriter(int codePage, std::string& out, const TextPieceSink* sink)
-        : codePage_(codePage), out_(out), sink_(sink)
-    {
+// The walk of forEachKey, keeping the path of the key at hand in one buffer.
+void visitKeys(const KeyNode& key, std::string& path, const KeyVisitor& visit)
+{
+    visit(key, path);
+    const std::size_t length = path.size();
+    for (const KeyNode* child : key.children()) {
+        path.push_back('\\');
+        path += child->name();
+        visitKeys(*child, path, visit);
+        path.resize(length);
     }
-
-    void write(const KeyNode& key, std::string& path)
-    {
-        out_.push_back('[');
-        out_ += path;
-        out_.push_back(']');
-        out_ += kLineEnd;
-        for (const StoredValue* value : key.storedValues()) {
-            appendValueLine(value->name(), value->type(), value->data(), codePage_, out_);
-            out_ += kLineEnd;
-            handOn();
-        }
-        out_ += kLineEnd;
-        handOn();
-        const std::size_t length = path.size();
-        for (const KeyNode* child : key.children()) {
-            path.push_back('\\');
-            path += child->name();
-            write(*child, path);
-            path.resize(length);
-        }
-    }
-
-private:
-    void handOn()
-    {
-        if (sink_ && out_.size() >= kTextPiece)
-            (*sink_)(out_);
-    }
-
-    int codePage_;
-    std::string& out_;
-    const TextPieceSink* sink_;
-};
+}
 
 } // namespace
 
-void appendKeyTree(const KeyNode& key, const std::string& path, int codePage, std::string& out)
+void forEachKey(const KeyNode& key, const std::string& path, const KeyVisitor& visit)
 {
     std::string keyPath = path;
-    KeyTreeWriter(codePage, out, nullptr).write(key, keyPath);
+    visitKeys(key, keyPath, visit);
 }
 
-void writeKeyTree(const KeyNode& key, const std::string& path, int codePage, std::string& out,
-                  const TextPieceSink& sink)
+void appendKeyTree(const KeyNode& key, const std::string& path, int codePage, std::string& out)
 {
-    std::string keyPath = path;
-    KeyTreeWriter(codePage, out, &sink).write(key, keyPath);
+    forEachKey(key, path, [&](const KeyNode& k, const std::string& p) { writeKeyLines(k, p, codePage, out, nullptr); });
 }
 
 std::string regTextHeader() { return std::string(kRegHeader) + std::string(kLineEnd) + std::string(kLineEnd); }

@@ -28,6 +28,9 @@ inline constexpr std::string_view kRegHeader = "REGEDIT4";
 // a lone lead byte would take the closing quote for its second half.
 bool isWellFormedText(std::string_view text, int codePage);
 
+// True when a value's data is written as a text in double quotes.
+bool fitsQuotedForm(std::uint32_t type, std::string_view data, int codePage);
+
 // A text in double quotes, with backslashes and double quotes escaped.
 std::string quoted(std::string_view text, int codePage);
 void appendQuoted(std::string_view text, int codePage, std::string& out);
@@ -37,18 +40,28 @@ std::string formatData(std::uint32_t type, std::string_view data, int codePage);
 
 // A whole value line without its line end, hex lists wrapped.
 std::string formatValueLine(const RegValue& value, int codePage);
+void appendValueLine(std::string_view name, std::uint32_t type, std::string_view data, int codePage, std::string& out);
 
-// Appends the section of `key` and of every key below it. `path` is the full
-// path the key is written with.
-void appendKeyTree(const KeyNode& key, const std::string& path, int codePage, std::string& out);
-
-// The same for a text too large to hold whole: whenever `out` holds
-// kTextPiece bytes or more, it is handed to `sink`, which takes its bytes
-// away (and empties it).
+// Text too large to hold whole is handed on in pieces: whenever `out`
+// holds kTextPiece bytes or more, it is handed to a sink, which takes its
+// bytes away (and empties it).
 inline constexpr std::size_t kTextPiece = std::size_t(256) << 10;
 using TextPieceSink = std::function<void(std::string& out)>;
-void writeKeyTree(const KeyNode& key, const std::string& path, int codePage, std::string& out,
-                  const TextPieceSink& sink);
+
+// Appends the lines of one key: its key line with `path`, the full path it
+// is written with, a line for each value and a blank line; handed on to
+// `sink`, when there is one, as they grow.
+void writeKeyLines(const KeyNode& key, std::string_view path, int codePage, std::string& out,
+                   const TextPieceSink* sink);
+
+// Calls `visit` for `key` and every key below it in the order a text lists
+// them, parent first, sub-keys in enumeration order, with each one's full
+// path (that of `key` is `path`).
+using KeyVisitor = std::function<void(const KeyNode& key, const std::string& path)>;
+void forEachKey(const KeyNode& key, const std::string& path, const KeyVisitor& visit);
+
+// Appends the lines of `key` and of every key below it.
+void appendKeyTree(const KeyNode& key, const std::string& path, int codePage, std::string& out);
 
 // The header line and the blank line after it.
 std::string regTextHeader();
