@@ -102,7 +102,7 @@ std::string HiveReader::key(std::string_view path, bool remove)
     }
     current_ = node;
     // A key named again takes more values: its lines are no longer in one place.
-    section_ = Section{node, false, !node->listed() && isWrittenPath(path)};
+    section_ = Section{node, !node->listed(), false, !node->listed() && isWrittenPath(path)};
     if (node->listed())
         node->forgetWrittenText();
     node->markListed();
@@ -126,10 +126,19 @@ void HiveReader::lineRead(const LineSpan& span)
 {
     if (!section_.node)
         return;
+    if (lastValue_) {
+        // Values keep their place from where their key's first key line begins.
+        const auto start = section_.node->textStart();
+        if (span.form == LineForm::Written && start)
+            lastValue_->setWrittenText(span.start - *start, span.end - span.start);
+        lastValue_ = nullptr;
+    }
     if (!section_.begun) {
         section_.begun = true;
         section_.start = span.start;
         section_.exact = section_.exact && span.form == LineForm::Written;
+        if (section_.first)
+            section_.node->setTextStart(span.start);
     } else if (section_.end == 0) {
         // Lines between the key's lines and the next key line (more blank
         // lines, comments) are no part of them; the writer leaves them out.
@@ -143,7 +152,7 @@ void HiveReader::lineRead(const LineSpan& span)
 std::string HiveReader::setValue(std::string_view name, std::uint32_t type, std::string_view data)
 {
     if (current_) {
-        current_->appendLoadedValue(name, type, data);
+        lastValue_ = current_->appendLoadedValue(name, type, data);
         ++section_.values;
         // A value after the blank line that ended the key's lines.
         section_.exact = section_.exact && section_.end == 0;
@@ -171,6 +180,7 @@ void HiveReader::leaveKey()
         node->setWrittenText(section_.start, section_.end - section_.start);
     section_ = {};
     current_ = nullptr;
+    lastValue_ = nullptr;
 }
 
 std::unique_ptr<KeyTree> HiveReader::take()

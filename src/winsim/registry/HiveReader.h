@@ -43,6 +43,7 @@ private:
     // The lines of the key being read, from its key line on.
     struct Section {
         KeyNode* node = nullptr; // none outside a key's lines
+        bool first = false;      // the first key line that names the key
         bool begun = false;      // the key line's span has come
         bool exact = false;      // every line so far as the writer writes it
         std::uint64_t start = 0;
@@ -56,9 +57,10 @@ private:
     std::string hivePath_; // the path of the hive's key as the writer writes it
     std::unique_ptr<KeyTree> tree_;
     Section section_;
-    KeyNode* current_ = nullptr;         // the key the values go to; none after "[-KEY]"
-    std::vector<KeyNode*> lastKeys_;     // the keys of the last key line below the hive's key
-    std::vector<std::string_view> path_; // the names of the key line being read
+    const StoredValue* lastValue_ = nullptr; // the value of the line being read
+    KeyNode* current_ = nullptr;             // the key the values go to; none after "[-KEY]"
+    std::vector<KeyNode*> lastKeys_;         // the keys of the last key line below the hive's key
+    std::vector<std::string_view> path_;     // the names of the key line being read
     std::vector<std::string_view> below_;
     std::string rootWritten_;            // the root name of the last key line, as written,
     std::vector<std::string> rootNames_; // and the canonical names it stands for

@@ -13,30 +13,61 @@ bool HiveWriter::write(const KeyNode& root, const std::string& rootPath)
 {
     piece_ = regTextHeader();
     piece_.reserve(kTextPiece * 2);
-    const TextPieceSink handOn = [this](std::string&) { flushPiece(); };
-    forEachKey(root, rootPath, [&](const KeyNode& key, const std::string& path) {
-        const KeyNode::TextSpan old = key.writtenText();
-        const std::uint64_t at = position();
-        if (old.length != 0 && oldFile_ >= 0) {
-            // Pieces go out in order: what was written anew before this key first.
-            if (run_.length == 0 || run_.offset + run_.length != old.offset) {
-                flushRun();
-                flushPiece();
-                run_.offset = old.offset;
-            }
-            run_.length += old.length;
-            key.setWrittenText(at, old.length);
-            return;
-        }
-        flushRun();
-        writeKeyLines(key, path, codePage_, piece_, &handOn);
-        key.setWrittenText(at, position() - at);
-        if (piece_.size() >= kTextPiece)
-            flushPiece();
-    });
+    forEachKey(root, rootPath, [this](const KeyNode& key, const std::string& path) { writeKey(key, path); });
     flushRun();
     flushPiece();
     return ok_;
+}
+
+void HiveWriter::writeKey(const KeyNode& key, const std::string& path)
+{
+    const TextSpan whole = key.writtenText();
+    const std::uint64_t at = position();
+    if (oldFile_ >= 0 && whole.length != 0) {
+        // The values keep their places from the key's first line.
+        copy(whole.offset, whole.length);
+        key.setWrittenText(at, whole.length);
+        return;
+    }
+    const auto oldStart = oldFile_ >= 0 ? key.textStart() : std::nullopt;
+    std::string& keyLine = text();
+    keyLine.push_back('[');
+    keyLine += path;
+    keyLine += "]\r\n";
+    for (const StoredValue* value : key.storedValues()) {
+        const TextSpan line = value->writtenText();
+        const std::uint64_t lineAt = position();
+        if (oldStart && line.length != 0) {
+            copy(*oldStart + line.offset, line.length);
+        } else {
+            std::string& out = text();
+            appendValueLine(value->name(), value->type(), value->data(), codePage_, out);
+            out += "\r\n";
+            if (out.size() >= kTextPiece)
+                flushPiece();
+        }
+        value->setWrittenText(lineAt - at, position() - lineAt);
+    }
+    text() += "\r\n";
+    key.setWrittenText(at, position() - at);
+}
+
+std::string& HiveWriter::text()
+{
+    // Pieces go out in order: what waits to be copied first.
+    flushRun();
+    return piece_;
+}
+
+void HiveWriter::copy(std::uint64_t offset, std::uint64_t length)
+{
+    if (run_.length != 0 && run_.offset + run_.length == offset) {
+        run_.length += length;
+        return;
+    }
+    flushRun();
+    flushPiece();
+    run_ = {offset, length};
 }
 
 void HiveWriter::flushPiece()
@@ -44,7 +75,7 @@ void HiveWriter::flushPiece()
     if (piece_.empty())
         return;
     ok_ = ok_ && out_.write(piece_);
-    written_ += piece_.size();
+    handedOn_ += piece_.size();
     piece_.clear();
 }
 
@@ -53,7 +84,7 @@ void HiveWriter::flushRun()
     if (run_.length == 0)
         return;
     ok_ = ok_ && out_.copyFrom(oldFile_, static_cast<off_t>(run_.offset), run_.length);
-    copied_ += run_.length;
+    handedOn_ += run_.length;
     run_ = {};
 }
 

@@ -1,10 +1,12 @@
 #pragma once
-// Writing a hive's tree as its new file. A key whose lines stand in the
-// file it was read from exactly as they would be written now
-// (KeyNode::writtenText) is copied from there, by the kernel where it can;
-// keys that lie one after the other there go in one copy. The other keys
-// are written anew. Either way the file is the one writing every key anew
-// makes, and afterwards every key knows where its lines lie in it.
+// Writing a hive's tree as its new file. What stands in the file the tree
+// was read from exactly as it would be written now (KeyNode::writtenText,
+// StoredValue::writtenText) is copied from there, by the kernel where it
+// can: the lines of a key that did not change, or the lines of the values
+// of a changed key that did not; what lies one after the other there goes
+// in one copy. The rest is written anew. Either way the file is the one
+// writing every key anew makes, and afterwards every key and value knows
+// where its lines lie in it.
 #include "winsim/io/ReplacementFile.h"
 #include "winsim/registry/KeyNode.h"
 
@@ -22,13 +24,13 @@ public:
     // and of every key below it; false when a write or copy failed.
     bool write(const KeyNode& root, const std::string& rootPath);
 
-    // Bytes written anew and bytes copied.
-    std::uint64_t bytesWritten() const { return written_; }
-    std::uint64_t bytesCopied() const { return copied_; }
-
 private:
+    void writeKey(const KeyNode& key, const std::string& path);
     // Where the next byte goes in the new file.
-    std::uint64_t position() const { return written_ + copied_ + piece_.size() + run_.length; }
+    std::uint64_t position() const { return handedOn_ + piece_.size() + run_.length; }
+    // Appends text written anew, or lines copied from the old file.
+    std::string& text();
+    void copy(std::uint64_t offset, std::uint64_t length);
     void flushPiece();
     void flushRun();
 
@@ -36,10 +38,9 @@ private:
     int codePage_;
     int oldFile_;
     bool ok_ = true;
-    std::string piece_;     // text written anew, not yet handed to the file
-    KeyNode::TextSpan run_; // lines of the old file, not yet copied
-    std::uint64_t written_ = 0;
-    std::uint64_t copied_ = 0;
+    std::string piece_; // text written anew, not yet handed to the file
+    TextSpan run_;      // lines of the old file, not yet copied
+    std::uint64_t handedOn_ = 0;
 };
 
 } // namespace winsim::reg

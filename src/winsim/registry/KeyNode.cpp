@@ -105,11 +105,29 @@ StoredValue* KeyNode::newValue(std::string_view name, std::uint32_t hash, std::u
     return value;
 }
 
-void KeyNode::setWrittenText(std::uint64_t offset, std::uint64_t length) const
+void StoredValue::setWrittenText(std::uint64_t offset, std::uint64_t length) const
 {
     const bool fits = offset <= UINT32_MAX && length <= UINT32_MAX;
     textOffset_ = fits ? static_cast<std::uint32_t>(offset) : 0;
     textLength_ = fits ? static_cast<std::uint32_t>(length) : 0;
+}
+
+std::optional<std::uint64_t> KeyNode::textStart() const
+{
+    return textStartKnown_ ? std::optional<std::uint64_t>(textStart_) : std::nullopt;
+}
+
+void KeyNode::setTextStart(std::uint64_t offset) const
+{
+    textStartKnown_ = offset <= UINT32_MAX;
+    textStart_ = textStartKnown_ ? static_cast<std::uint32_t>(offset) : 0;
+    textLength_ = 0;
+}
+
+void KeyNode::setWrittenText(std::uint64_t offset, std::uint64_t length) const
+{
+    setTextStart(offset);
+    textLength_ = textStartKnown_ && length <= UINT32_MAX ? static_cast<std::uint32_t>(length) : 0;
 }
 
 void KeyNode::replaceValue(std::uint32_t at, std::uint32_t type, std::string_view data)
@@ -118,6 +136,7 @@ void KeyNode::replaceValue(std::uint32_t at, std::uint32_t type, std::string_vie
     StoredValue* old = values_[at];
     old->type_ = type;
     if (data.size() == old->dataLength_) {
+        old->textLength_ = 0;
         std::memmove(old->bytes() + old->nameLength_, data.data(), data.size());
         return;
     }
@@ -135,11 +154,12 @@ void KeyNode::setValue(std::string_view name, std::uint32_t type, std::string_vi
         values_.append(tree_->arena_, newValue(name, hash, type, data));
 }
 
-void KeyNode::appendLoadedValue(std::string_view name, std::uint32_t type, std::string_view data)
+const StoredValue* KeyNode::appendLoadedValue(std::string_view name, std::uint32_t type, std::string_view data)
 {
     forgetWrittenText();
     StoredValue* value = newValue(name, reg::foldedNameHash(name, tree_->codePage_), type, data);
     values_.appendPending(tree_->arena_, pendingValues_++, value);
+    return value;
 }
 
 void KeyNode::settleValues()

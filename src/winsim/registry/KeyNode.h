@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -29,6 +30,12 @@ struct RegValue {
 
 class KeyTree;
 
+// A stretch of a hive file: where it begins and how long it is.
+struct TextSpan {
+    std::uint64_t offset = 0;
+    std::uint64_t length = 0;
+};
+
 // A value as a key holds it: its name and data lie right behind it in the
 // arena. Valid until the value is changed or removed.
 class StoredValue {
@@ -38,6 +45,14 @@ public:
     std::string_view data() const { return {bytes() + nameLength_, dataLength_}; }
     std::uint32_t nameHash() const { return hash_; }
     RegValue toValue() const { return {std::string(name()), type_, std::string(data())}; }
+
+    // Where the value's line lies in the hive file, from where its key's
+    // lines begin (KeyNode::textStart), when it stands there exactly as
+    // writing the value now would make it; a length of 0 when not. (Where
+    // the line lies is no part of the value: a writer that only reads the
+    // value notes it.) A span beyond what the fields hold is not kept.
+    TextSpan writtenText() const { return {textOffset_, textLength_}; }
+    void setWrittenText(std::uint64_t offset, std::uint64_t length) const;
 
 private:
     friend class KeyNode;
@@ -52,6 +67,8 @@ private:
     std::uint32_t type_;
     std::uint32_t nameLength_;
     std::uint32_t dataLength_;
+    mutable std::uint32_t textOffset_ = 0;
+    mutable std::uint32_t textLength_ = 0;
 };
 
 class KeyNode {
@@ -82,22 +99,22 @@ public:
     // key's values without looking each up, and settleValues() then takes
     // them in as setValue() would have, one after the other. Between the two
     // the key must not be asked for its values.
-    void appendLoadedValue(std::string_view name, std::uint32_t type, std::string_view data);
+    const StoredValue* appendLoadedValue(std::string_view name, std::uint32_t type, std::string_view data);
     void settleValues();
 
     // Where the key's own lines (its key line, its value lines and the blank
     // line after them) lie in the hive file the tree was read from or last
-    // written to, when they stand there exactly as writing the key now would
-    // make them: saving then copies them instead of writing them anew. Any
-    // change of the key's values forgets them; a length of 0 is none.
-    struct TextSpan {
-        std::uint64_t offset = 0;
-        std::uint64_t length = 0;
-    };
-    TextSpan writtenText() const { return {textOffset_, textLength_}; }
-    // A span beyond what the fields hold is not kept. (Where the lines lie
-    // is no part of the key's content: a writer that only reads the key
-    // notes it.)
+    // written to: saving copies what stands there exactly as writing it now
+    // would make it instead of writing it anew. textStart() is where the key
+    // line begins, when known; writtenText() spans all the key's lines when
+    // they all stand so, else its length is 0. Any change of the key's
+    // values makes that length 0; values that did not change keep their
+    // lines (StoredValue::writtenText). Spans beyond what the fields hold
+    // are not kept. (Where the lines lie is no part of the key's content: a
+    // writer that only reads the key notes it.)
+    std::optional<std::uint64_t> textStart() const;
+    TextSpan writtenText() const { return {textStart_, textLength_}; }
+    void setTextStart(std::uint64_t offset) const;
     void setWrittenText(std::uint64_t offset, std::uint64_t length) const;
     void forgetWrittenText() { textLength_ = 0; }
     // Whether a key line of the text the tree is read from named this key.
@@ -125,7 +142,8 @@ private:
     std::uint32_t pendingValues_ = 0;
     mutable bool childrenSorted_ = true;
     bool listed_ = false;
-    mutable std::uint32_t textOffset_ = 0;
+    mutable bool textStartKnown_ = false;
+    mutable std::uint32_t textStart_ = 0;
     mutable std::uint32_t textLength_ = 0;
     reg::NamedList<StoredValue> values_;
     mutable reg::NamedList<KeyNode> children_;

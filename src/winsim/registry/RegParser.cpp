@@ -260,8 +260,11 @@ private:
             why = sink_.removeValue(name_);
         } else {
             std::uint32_t type = 0;
-            if (asWritten && isHexData(data))
-                rawValue_.assign(t); // the lines that follow may take the place of this one
+            if (asWritten && isHexData(data)) {
+                // The lines that follow may take the place of this one.
+                dataColumn_ = pos + 1;
+                rawValue_.assign(data);
+            }
             bool exact = asWritten;
             if (!valueData(data, type, exact))
                 return;
@@ -290,11 +293,10 @@ private:
                 return false;
         return true;
     }
-    bool isWrittenHex(std::uint32_t type)
+    // rawValue_ holds the data after the "=", all its lines.
+    bool isWrittenHex(std::uint32_t type) const
     {
-        written_.clear();
-        appendValueLine(name_, type, data_, codePage_, written_);
-        return written_ == rawValue_;
+        return isWrittenHexData(rawValue_, dataColumn_, type, data_, codePage_);
     }
 
     // Reads the data after "=" into data_ and its type into `type`. When
@@ -464,8 +466,8 @@ private:
     LineForm form_ = LineForm::Other; // of the line being read
     bool quotedExact_ = true;         // of the last quoted text read
     bool capturing_ = false;          // whether the lines of a hex list go to rawValue_
-    std::string rawValue_;            // a hex value's lines as they stand, CR LF between them
-    std::string written_;             // and as the writer writes the value
+    std::string rawValue_;            // a hex value's data as it stands, CR LF between its lines,
+    std::size_t dataColumn_ = 0;      // and where it began on its line
     bool haveKey_ = false;
     int startLine_ = 0;
     std::string name_; // the name and data of the value being read, their room kept from line to line

@@ -78,11 +78,11 @@ bool fitsQuotedForm(std::uint32_t type, std::string_view data, int codePage)
     if (type != winapi::REG_SZ || data.empty() || data.back() != '\0')
         return false;
     const std::string_view body = data.substr(0, data.size() - 1);
-    // (find_first_of would look each byte up in the set with a call of its own.)
+    // Without an early way out the compiler tests many bytes at once.
+    bool breaks = false;
     for (char c : body)
-        if (c == '\0' || c == '\r' || c == '\n')
-            return false;
-    return isWellFormedText(body, codePage);
+        breaks |= c == '\0' || c == '\r' || c == '\n';
+    return !breaks && isWellFormedText(body, codePage);
 }
 
 bool isWellFormedText(std::string_view text, int codePage)
@@ -152,6 +152,40 @@ void appendValueLine(std::string_view name, std::uint32_t type, std::string_view
         appendUnquotedData(type, data, out.size() - lineStart, true, out);
 }
 
+bool isWrittenHexData(std::string_view written, std::size_t column, std::uint32_t type, std::string_view data,
+                      int codePage)
+{
+    if ((type == winapi::REG_DWORD && data.size() == 4) || fitsQuotedForm(type, data, codePage))
+        return false;
+    const std::string prefix = hexPrefix(type);
+    if (!written.starts_with(prefix))
+        return false;
+    written.remove_prefix(prefix.size());
+    column += prefix.size();
+    // As appendHexList writes the bytes.
+    static const char digits[] = "0123456789abcdef";
+    for (std::size_t i = 0; i < data.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(data[i]);
+        if (written.size() < 2 || written[0] != digits[byte >> 4] || written[1] != digits[byte & 0x0F])
+            return false;
+        written.remove_prefix(2);
+        column += 2;
+        if (i + 1 == data.size())
+            break;
+        if (written.empty() || written.front() != ',')
+            return false;
+        written.remove_prefix(1);
+        ++column;
+        if (column >= kHexLineWidth) {
+            if (!written.starts_with("\\\r\n  "))
+                return false;
+            written.remove_prefix(5);
+            column = 2;
+        }
+    }
+    return written.empty();
+}
+
 std::string formatValueLine(const RegValue& value, int codePage)
 {
     std::string line;
@@ -159,7 +193,10 @@ std::string formatValueLine(const RegValue& value, int codePage)
     return line;
 }
 
-void writeKeyLines(const KeyNode& key, std::string_view path, int codePage, std::string& out, const TextPieceSink* sink)
+namespace {
+
+// The lines of one key: its key line, a line for each value and a blank line.
+void appendKeyLines(const KeyNode& key, std::string_view path, int codePage, std::string& out)
 {
     out.push_back('[');
     out += path;
@@ -168,13 +205,9 @@ void writeKeyLines(const KeyNode& key, std::string_view path, int codePage, std:
     for (const StoredValue* value : key.storedValues()) {
         appendValueLine(value->name(), value->type(), value->data(), codePage, out);
         out += kLineEnd;
-        if (sink && out.size() >= kTextPiece)
-            (*sink)(out);
     }
     out += kLineEnd;
 }
-
-namespace {
 
 // The walk of forEachKey, keeping the path of the key at hand in one buffer.
 void visitKeys(const KeyNode& key, std::string& path, const KeyVisitor& visit)
@@ -199,7 +232,7 @@ void forEachKey(const KeyNode& key, const std::string& path, const KeyVisitor& v
 
 void appendKeyTree(const KeyNode& key, const std::string& path, int codePage, std::string& out)
 {
-    forEachKey(key, path, [&](const KeyNode& k, const std::string& p) { writeKeyLines(k, p, codePage, out, nullptr); });
+    forEachKey(key, path, [&](const KeyNode& k, const std::string& p) { appendKeyLines(k, p, codePage, out); });
 }
 
 std::string regTextHeader() { return std::string(kRegHeader) + std::string(kLineEnd) + std::string(kLineEnd); }

@@ -41,18 +41,14 @@ std::string formatData(std::uint32_t type, std::string_view data, int codePage);
 // A whole value line without its line end, hex lists wrapped.
 std::string formatValueLine(const RegValue& value, int codePage);
 void appendValueLine(std::string_view name, std::uint32_t type, std::string_view data, int codePage, std::string& out);
+// Whether `written`, the text after the "=" of a value line that starts at
+// `column` (its hex list's lines joined by CR LF), is exactly what the
+// writer writes for that data in the hex form.
+bool isWrittenHexData(std::string_view written, std::size_t column, std::uint32_t type, std::string_view data,
+                      int codePage);
 
-// Text too large to hold whole is handed on in pieces: whenever `out`
-// holds kTextPiece bytes or more, it is handed to a sink, which takes its
-// bytes away (and empties it).
+// Text too large to hold whole is written in pieces of about this size.
 inline constexpr std::size_t kTextPiece = std::size_t(256) << 10;
-using TextPieceSink = std::function<void(std::string& out)>;
-
-// Appends the lines of one key: its key line with `path`, the full path it
-// is written with, a line for each value and a blank line; handed on to
-// `sink`, when there is one, as they grow.
-void writeKeyLines(const KeyNode& key, std::string_view path, int codePage, std::string& out,
-                   const TextPieceSink* sink);
 
 // Calls `visit` for `key` and every key below it in the order a text lists
 // them, parent first, sub-keys in enumeration order, with each one's full

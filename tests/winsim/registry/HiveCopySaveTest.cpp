@@ -94,6 +94,13 @@ protected:
         EXPECT_EQ(machine->registry().exportKey("HKEY_LOCAL_MACHINE", &text), ERROR_SUCCESS);
         return text;
     }
+    // What a change of kWritten writes anew: the header, the changed key's
+    // key line and blank line, and the new value's line.
+    static std::size_t writtenForNew(const std::string& data)
+    {
+        return kHeader.size() + std::string("[HKEY_LOCAL_MACHINE\\Changed]\r\n\r\n").size() +
+               ("\"new\"=\"" + data + "\"\r\n").size();
+    }
     long change(const std::string& data)
     {
         return machine->registry().setValue("HKLM\\Changed", "new", REG_SZ, sz(data));
@@ -107,12 +114,12 @@ TEST_F(HiveCopySaveTest, KeysNotWrittenAsTheWriterWritesThemAreWrittenAnew)
     struct Row {
         const char* what;
         std::string keys;
-        bool copies; // some key stands as written
+        bool copies; // some key's or value's lines stand as written
     } rows[] = {
         {"as written", kWritten, true},
         {"LF line ends", "[HKEY_LOCAL_MACHINE\\A]\n\"v\"=\"1\"\n\n[HKEY_LOCAL_MACHINE\\Changed]\n\n", false},
-        {"no line end at the end", "[HKEY_LOCAL_MACHINE\\Changed]\r\n\r\n[HKEY_LOCAL_MACHINE\\A]\r\n\"v\"=\"1\"\r\n",
-         false},
+        {"no blank line and no line end at the end",
+         "[HKEY_LOCAL_MACHINE\\Changed]\r\n\r\n[HKEY_LOCAL_MACHINE\\A]\r\n\"v\"=\"1\"\r\n\"w\"=\"2\"", true},
         {"blanks",
          "[HKEY_LOCAL_MACHINE\\A] \r\n\"v\" = \"1\"\r\n\"w\"=\"2\" \r\n\r\n[HKEY_LOCAL_MACHINE\\Changed]\r\n\r\n",
          false},
@@ -121,11 +128,11 @@ TEST_F(HiveCopySaveTest, KeysNotWrittenAsTheWriterWritesThemAreWrittenAnew)
          "[HKEY_LOCAL_MACHINE\\B]\r\n\"v\"=\"1\"\r\n\r\n[HKEY_LOCAL_MACHINE\\Changed]\r\n\r\n",
          true},
         {"no blank line before the next key",
-         "[HKEY_LOCAL_MACHINE\\A]\r\n\"v\"=\"1\"\r\n[HKEY_LOCAL_MACHINE\\Changed]\r\n\r\n", false},
+         "[HKEY_LOCAL_MACHINE\\A]\r\n\"v\"=\"1\"\r\n[HKEY_LOCAL_MACHINE\\Changed]\r\n\r\n", true},
         {"values after the blank line",
          "[HKEY_LOCAL_MACHINE\\A]\r\n\"v\"=\"1\"\r\n\r\n\"w\"=\"2\"\r\n\r\n"
          "[HKEY_LOCAL_MACHINE\\Changed]\r\n\r\n",
-         false},
+         true},
         {"dword in other forms",
          "[HKEY_LOCAL_MACHINE\\A]\r\n\"a\"=dword:2a\r\n\"b\"=DWORD:0000002A\r\n\r\n"
          "[HKEY_LOCAL_MACHINE\\Changed]\r\n\r\n",
@@ -152,7 +159,7 @@ TEST_F(HiveCopySaveTest, KeysNotWrittenAsTheWriterWritesThemAreWrittenAnew)
         {"a key twice",
          "[HKEY_LOCAL_MACHINE\\A]\r\n\"v\"=\"1\"\r\n\r\n[HKEY_LOCAL_MACHINE\\Changed]\r\n\r\n"
          "[HKEY_LOCAL_MACHINE\\A]\r\n\r\n",
-         false},
+         true},
         {"keys out of order, one only implied",
          "[HKEY_LOCAL_MACHINE\\Z\\Y]\r\n\"v\"=\"1\"\r\n\r\n[HKEY_LOCAL_MACHINE\\Changed]\r\n\r\n"
          "[HKEY_LOCAL_MACHINE\\A]\r\n\"v\"=\"1\"\r\n\r\n",
@@ -166,11 +173,11 @@ TEST_F(HiveCopySaveTest, KeysNotWrittenAsTheWriterWritesThemAreWrittenAnew)
          "[HKEY_LOCAL_MACHINE\\A]\r\n\"v\"=\"1\"\r\n\"w\"=\"1\"\r\n\"v\"=-\r\n\r\n"
          "[HKEY_LOCAL_MACHINE\\B\\C]\r\n\r\n[-HKEY_LOCAL_MACHINE\\B]\r\n\r\n"
          "[HKEY_LOCAL_MACHINE\\Changed]\r\n\r\n",
-         false},
+         true},
         // 表 is 95 5C: its second byte is no backslash to escape; 81 22 is no character.
         {"double-byte names",
          "[HKEY_LOCAL_MACHINE\\\x95\x5C]\r\n\"\x95\x5C\"=\"C:\\\\\x95\x5C\"\r\n\r\n"
-         "[HKEY_LOCAL_MACHINE\\A]\r\n\"v\"=\"\x81\x22\"\"\r\n\r\n"
+         "[HKEY_LOCAL_MACHINE\\A]\r\n\"v\"=\"\x81\x22\"\r\n\r\n"
          "[HKEY_LOCAL_MACHINE\\Changed]\r\n\r\n",
          true},
     };
@@ -187,10 +194,7 @@ TEST_F(HiveCopySaveTest, KeysNotWrittenAsTheWriterWritesThemAreWrittenAnew)
         EXPECT_EQ(calls.written + calls.copied, saved.size());
         EXPECT_EQ(calls.copied > 0, row.copies);
         if (row.keys == kWritten) {
-            const std::size_t changedKey = std::string("[HKEY_LOCAL_MACHINE\\Changed]\r\n\"old\"=\"1\"\r\n"
-                                                       "\"new\"=\"new\"\r\n\r\n")
-                                               .size();
-            EXPECT_EQ(calls.written, kHeader.size() + changedKey) << "only the changed key is written anew";
+            EXPECT_EQ(calls.written, writtenForNew("new")) << "only the changed key's lines and the new value";
         }
     }
 }
@@ -207,7 +211,7 @@ TEST_F(HiveCopySaveTest, LaterChangesCopyFromTheFileTheFormerOnesWrote)
             CallsInPlace inPlace(calls);
             ASSERT_EQ(change(data), ERROR_SUCCESS);
         }
-        EXPECT_GT(calls.copied, 0u);
+        EXPECT_EQ(calls.written, writtenForNew(data));
         EXPECT_EQ(io::readFile(systemDat()).value_or(""), writtenAnew());
     }
 }
