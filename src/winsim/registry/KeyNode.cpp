@@ -112,11 +112,6 @@ void StoredValue::setWrittenText(std::uint64_t offset, std::uint64_t length) con
     textLength_ = fits ? static_cast<std::uint32_t>(length) : 0;
 }
 
-std::optional<std::uint64_t> KeyNode::textStart() const
-{
-    return textStartKnown_ ? std::optional<std::uint64_t>(textStart_) : std::nullopt;
-}
-
 void KeyNode::setTextStart(std::uint64_t offset) const
 {
     textStartKnown_ = offset <= UINT32_MAX;

@@ -112,7 +112,10 @@ public:
     // lines (StoredValue::writtenText). Spans beyond what the fields hold
     // are not kept. (Where the lines lie is no part of the key's content: a
     // writer that only reads the key notes it.)
-    std::optional<std::uint64_t> textStart() const;
+    std::optional<std::uint64_t> textStart() const
+    {
+        return textStartKnown_ ? std::optional<std::uint64_t>(textStart_) : std::nullopt;
+    }
     TextSpan writtenText() const { return {textStart_, textLength_}; }
     void setTextStart(std::uint64_t offset) const;
     void setWrittenText(std::uint64_t offset, std::uint64_t length) const;

@@ -50,7 +50,7 @@ public:
     bool next(std::string_view& line)
     {
         std::size_t end;
-        while ((end = text_.find('\n', pos_)) == std::string_view::npos) {
+        while ((end = nextLineFeed(text_, pos_)) == std::string_view::npos) {
             if (!source_ || !readMore())
                 break;
         }
@@ -192,19 +192,29 @@ private:
 
     // Reads a quoted text starting at `pos` (on the opening quote) into
     // `out`; leaves `pos` after the closing quote. False when it does not close.
-    // quotedExact_ tells whether the text was written as the writer writes it:
-    // every backslash one that escapes.
+    // quotedExact_ tells whether the text was written as the writer writes
+    // it: every backslash one that escapes; quotedFits_ whether the writer
+    // writes such a text quoted at all: no NUL or line break in it, every
+    // double-byte character whole (fitsQuotedForm, RegText.h).
     bool quotedText(std::string_view t, std::size_t& pos, std::string& out)
     {
         out.clear();
         quotedExact_ = true;
+        quotedFits_ = true;
         std::size_t run = ++pos; // start of the bytes not yet copied
         const bool dbcs = codePage_ == 932;
-        while ((pos = nextQuoteOrBackslash(t, pos, dbcs)) < t.size()) {
+        while ((pos = nextQuoteOrBackslash(t, pos, dbcs, layout_)) < t.size()) {
             const auto c = static_cast<unsigned char>(t[pos]);
             // ASCII bytes are never lead bytes, so only the others need asking.
             if (c >= 0x80 && pos + 1 < t.size() && text::isLeadByte(c, codePage_)) {
+                const auto trail = static_cast<unsigned char>(t[pos + 1]);
+                quotedFits_ = quotedFits_ && trail >= 0x40 && trail != 0x7F && trail <= 0xFC;
                 pos += 2;
+                continue;
+            }
+            if (c < 0x20) {
+                quotedFits_ = quotedFits_ && c != '\0' && c != '\r' && c != '\n';
+                ++pos;
                 continue;
             }
             if (c == '"') {
@@ -282,7 +292,7 @@ private:
     // the writer; a hex list is compared with what the writer makes of it.
     bool isWrittenText(std::string_view data, std::size_t closingQuoteEnd) const
     {
-        return quotedExact_ && closingQuoteEnd == data.size() && fitsQuotedForm(winapi::REG_SZ, data_, codePage_);
+        return quotedExact_ && quotedFits_ && closingQuoteEnd == data.size();
     }
     static bool isWrittenDword(std::string_view data)
     {
@@ -465,9 +475,10 @@ private:
     const bool layout_;               // whether the sink wants each line's span
     LineForm form_ = LineForm::Other; // of the line being read
     bool quotedExact_ = true;         // of the last quoted text read
-    bool capturing_ = false;          // whether the lines of a hex list go to rawValue_
-    std::string rawValue_;            // a hex value's data as it stands, CR LF between its lines,
-    std::size_t dataColumn_ = 0;      // and where it began on its line
+    bool quotedFits_ = true;
+    bool capturing_ = false;     // whether the lines of a hex list go to rawValue_
+    std::string rawValue_;       // a hex value's data as it stands, CR LF between its lines,
+    std::size_t dataColumn_ = 0; // and where it began on its line
     bool haveKey_ = false;
     int startLine_ = 0;
     std::string name_; // the name and data of the value being read, their room kept from line to line
