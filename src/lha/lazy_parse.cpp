@@ -17,7 +17,7 @@ LazyParser::Choice LazyParser::best(std::size_t pos, std::size_t end, int atLeas
 }
 
 void LazyParser::parse(std::size_t begin, std::size_t end, const ParseParams& params, const Prices& prices,
-                       std::vector<Token>& out) {
+                       TokenList& out) {
     params_ = &params;
     base_ = begin;
     literalBits_.resize(end - begin + 1);

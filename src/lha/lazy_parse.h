@@ -16,8 +16,7 @@ public:
 
     // Appends tokens for [begin, end); matches do not reach past `end`.
     // Every position of the range is inserted into the finder.
-    void parse(std::size_t begin, std::size_t end, const ParseParams& params, const Prices& prices,
-               std::vector<Token>& out);
+    void parse(std::size_t begin, std::size_t end, const ParseParams& params, const Prices& prices, TokenList& out);
 
 private:
     struct Choice {

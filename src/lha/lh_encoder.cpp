@@ -295,17 +295,19 @@ public:
     Impl(Method method, ByteSink sink)
         : params_(detail::streamParams(method)),
           sink_(std::move(sink)),
-          buffer_(std::make_unique_for_overwrite<std::uint8_t[]>(kCapacity)),
-          parser_({buffer_.get(), kCapacity}, params_.dictBits, params_.np, parsePlan()),
+          memory_(kWorkBytes),
+          buffer_(static_cast<std::uint8_t*>(memory_.take(kCapacity))),
+          parser_({buffer_, kCapacity}, params_.dictBits, params_.np, parsePlan(), memory_),
+          tokens_(&memory_),
           blocks_(bits_, params_) {
-        tokens_.reserve(kFlushTokens + Parser::kStretch);
+        tokens_.reserve(kMaxTokens);
     }
 
     void write(const std::uint8_t* data, std::size_t size) {
         while (size > 0) {
             if (fill_ == kCapacity) slide();
             const std::size_t n = std::min(size, kCapacity - fill_);
-            std::memcpy(buffer_.get() + fill_, data, n);
+            std::memcpy(buffer_ + fill_, data, n);
             fill_ += n;
             data += n;
             size -= n;
@@ -334,6 +336,11 @@ private:
     static constexpr std::size_t kCapacity = kHistory + (std::size_t{1} << 19);
     static constexpr std::size_t kLookahead = 8;  // bytes a position's hash reads
     static constexpr std::size_t kFlushTokens = std::size_t{1} << 17;
+    static constexpr std::size_t kMaxTokens = kFlushTokens + Parser::kStretch;
+    // The buffer, the match finder's tables (two chains of links and
+    // heads, the three-byte heads) and the tokens: two MiB, one huge page.
+    static constexpr std::size_t kWorkBytes = kCapacity + 2 * (kHistory * 2 + (std::size_t{1} << 15) * 4) +
+                                              (std::size_t{1} << 17) * 2 + kMaxTokens * sizeof(Token);
 
     void parseReady(bool inputComplete) {
         parser_.finder().setEnd(fill_);
@@ -350,7 +357,7 @@ private:
     // of 64 KiB so the match finder's links keep their slots.
     void slide() {
         const std::size_t shift = (parsed_ - kHistory) & ~(kHistory - 1);
-        std::memmove(buffer_.get(), buffer_.get() + shift, fill_ - shift);
+        std::memmove(buffer_, buffer_ + shift, fill_ - shift);
         fill_ -= shift;
         parsed_ -= shift;
         parser_.finder().slide(shift);
@@ -370,10 +377,11 @@ private:
 
     detail::StreamParams params_;
     ByteSink sink_;
-    std::unique_ptr<std::uint8_t[]> buffer_;  // not cleared: only bytes written are read
+    detail::WorkMemory memory_;
+    std::uint8_t* buffer_;  // in memory_; not cleared: only bytes written are read
     std::size_t fill_ = 0, parsed_ = 0;
     Parser parser_;
-    std::vector<Token> tokens_;
+    detail::TokenList tokens_;
     BitWriter bits_;
     BlockWriter blocks_;
 };

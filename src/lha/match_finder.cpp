@@ -101,16 +101,18 @@ struct Search {
 
 }  // namespace
 
-Chains::Chains(int dictBits)
-    : mask_((1u << dictBits) - 1), head_(std::size_t{1} << kHashBits), prev_(std::size_t{1} << dictBits) {}
+Chains::Chains(int dictBits, WorkMemory& memory)
+    : mask_((1u << dictBits) - 1),
+      head_(std::size_t{1} << kHashBits, memory),
+      prev_(std::size_t{1} << dictBits, memory) {}
 
-MatchFinder::MatchFinder(std::span<const std::uint8_t> data, int dictBits)
+MatchFinder::MatchFinder(std::span<const std::uint8_t> data, int dictBits, WorkMemory& memory)
     : data_(data.data()),
       size_(data.size()),
       maxDistance_((std::int32_t{1} << dictBits) - 1),
-      short_(dictBits),
-      long_(dictBits),
-      head3_(std::size_t{1} << kHash3Bits) {}
+      short_(dictBits, memory),
+      long_(dictBits, memory),
+      head3_(std::size_t{1} << kHash3Bits, memory) {}
 
 void Chains::slide(std::int32_t shift) {
     for (std::int32_t& head : head_) head = head > shift ? head - shift : 0;

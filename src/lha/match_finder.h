@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <span>
+#include <memory_resource>
 #include <vector>
 
 namespace lha::detail {
@@ -25,6 +26,7 @@ struct ParseParams {
 // bits hold the c-tree symbol of the match length (256 + length - 3) and
 // the low 16 bits hold distance - 1.
 using Token = std::uint32_t;
+using TokenList = std::pmr::vector<Token>;
 
 inline Token matchToken(int length, std::uint32_t distance) {
     return (static_cast<Token>(256 + length - 3) << 16) | (distance - 1);
@@ -42,7 +44,7 @@ class Chains {
 public:
     static constexpr int kHashBits = 15;
 
-    explicit Chains(int dictBits);
+    Chains(int dictBits, WorkMemory& memory);
 
     void insert(std::uint64_t key, std::int32_t pos) {
         const auto h = static_cast<std::uint32_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - kHashBits));
@@ -89,7 +91,8 @@ private:
 // the positions down when the caller moves the buffer's contents down.
 class MatchFinder {
 public:
-    MatchFinder(std::span<const std::uint8_t> data, int dictBits);
+    // Its tables are cut from `memory`.
+    MatchFinder(std::span<const std::uint8_t> data, int dictBits, WorkMemory& memory);
 
     // How many bytes of the buffer hold input. Positions within 8 bytes of
     // the end are not linked, so callers parse up to 8 bytes short of it

@@ -2,8 +2,8 @@
 
 namespace lha::detail {
 
-Parser::Parser(std::span<const std::uint8_t> buffer, int dictBits, int np, const ParsePlan& plan)
-    : buffer_(buffer), np_(np), plan_(plan), finder_(buffer, dictBits), lazy_(buffer, finder_), prices_(np) {}
+Parser::Parser(std::span<const std::uint8_t> buffer, int dictBits, int np, const ParsePlan& plan, WorkMemory& memory)
+    : buffer_(buffer), np_(np), plan_(plan), finder_(buffer, dictBits, memory), lazy_(buffer, finder_), prices_(np) {}
 
 void Parser::restart() {
     finder_.restart();
@@ -12,7 +12,7 @@ void Parser::restart() {
     literalRun_ = 0;
 }
 
-void Parser::parseStretch(std::size_t begin, std::size_t end, std::vector<Token>& out) {
+void Parser::parseStretch(std::size_t begin, std::size_t end, TokenList& out) {
     const std::size_t first = out.size();
     if (mode_ == Mode::Literal && ++literalRun_ % plan_.probeEvery != 0) {
         // Data that did not pack: its bytes go out as literals, unsearched

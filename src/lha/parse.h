@@ -36,7 +36,8 @@ class Parser {
 public:
     static constexpr std::size_t kStretch = std::size_t{1} << 15;
 
-    Parser(std::span<const std::uint8_t> buffer, int dictBits, int np, const ParsePlan& plan);
+    // The match finder's tables are cut from `memory`.
+    Parser(std::span<const std::uint8_t> buffer, int dictBits, int np, const ParsePlan& plan, WorkMemory& memory);
 
     MatchFinder& finder() { return finder_; }
     // Forgets all input so far, for a new input in the same buffer.
@@ -44,7 +45,7 @@ public:
     // Appends the tokens of [begin, end) to `out`; matches stay inside it.
     // The buffer must hold input up to 8 bytes past `end`, or up to `end`
     // when that is the end of the input.
-    void parseStretch(std::size_t begin, std::size_t end, std::vector<Token>& out);
+    void parseStretch(std::size_t begin, std::size_t end, TokenList& out);
 
 private:
     enum class Mode { Tight, Loose, Literal };

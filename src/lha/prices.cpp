@@ -32,7 +32,7 @@ Prices::Prices(int np) : np_(np) {
         position_[static_cast<std::size_t>(p)] = static_cast<std::uint32_t>(4 + (p > 1 ? p - 1 : 0));
 }
 
-void Prices::learn(const std::vector<Token>& tokens, std::size_t from) {
+void Prices::learn(const TokenList& tokens, std::size_t from) {
     std::array<std::uint32_t, kNC> chars{};
     std::array<std::uint32_t, kMaxNP> positions{};
     for (std::size_t i = from; i < tokens.size(); ++i) {
@@ -53,7 +53,7 @@ void Prices::learn(const std::vector<Token>& tokens, std::size_t from) {
             codeBits[static_cast<std::size_t>(p)] + static_cast<std::uint32_t>(p > 1 ? p - 1 : 0);
 }
 
-std::uint64_t Prices::bits(const std::vector<Token>& tokens, std::size_t from) const {
+std::uint64_t Prices::bits(const TokenList& tokens, std::size_t from) const {
     std::uint64_t total = 0;
     for (std::size_t i = from; i < tokens.size(); ++i) {
         const Token t = tokens[i];

@@ -14,9 +14,9 @@ public:
     explicit Prices(int np);
 
     // Replaces the prices with the code lengths of `tokens[from..]`.
-    void learn(const std::vector<Token>& tokens, std::size_t from);
+    void learn(const TokenList& tokens, std::size_t from);
     // Bits `tokens[from..]` take at the current prices.
-    std::uint64_t bits(const std::vector<Token>& tokens, std::size_t from) const;
+    std::uint64_t bits(const TokenList& tokens, std::size_t from) const;
 
     std::uint32_t literal(std::uint8_t byte) const { return symbol_[byte]; }
     std::uint32_t length(int length) const { return symbol_[static_cast<std::size_t>(256 + length - kMinMatch)]; }
