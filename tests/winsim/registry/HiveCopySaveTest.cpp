@@ -2,6 +2,7 @@
 // file it was read from, where they stand there exactly as they would be
 // written; every other key is written anew. Whatever the file held, the new
 // file is byte for byte the one writing every key anew makes.
+#include "winsim/FaultyHost.h"
 #include "winsim/api/Win32Types.h"
 #include "winsim/io/HostCalls.h"
 #include "winsim/io/HostFile.h"
@@ -21,6 +22,7 @@ namespace {
 
 using namespace winapi;
 using testing::BareMachine;
+using testing::HostCallsInPlace;
 using testing::sz;
 
 // The system's calls, counting the bytes written and copied; a test can
@@ -57,17 +59,6 @@ public:
         copied += n > 0 ? static_cast<std::size_t>(n) : 0;
         return n;
     }
-};
-
-class CallsInPlace {
-public:
-    explicit CallsInPlace(io::HostCalls& calls) : before_(io::setHostCalls(&calls)) {}
-    ~CallsInPlace() { io::setHostCalls(before_); }
-    CallsInPlace(const CallsInPlace&) = delete;
-    CallsInPlace& operator=(const CallsInPlace&) = delete;
-
-private:
-    io::HostCalls* before_;
 };
 
 const std::string kHeader = "REGEDIT4\r\n\r\n";
@@ -186,7 +177,7 @@ TEST_F(HiveCopySaveTest, KeysNotWrittenAsTheWriterWritesThemAreWrittenAnew)
         putHive(kHeader + row.keys);
         CountingCalls calls;
         {
-            CallsInPlace inPlace(calls);
+            HostCallsInPlace inPlace(calls);
             ASSERT_EQ(change("new"), ERROR_SUCCESS) << machine->registry().problem();
         }
         const std::string saved = io::readFile(systemDat()).value_or("");
@@ -208,7 +199,7 @@ TEST_F(HiveCopySaveTest, LaterChangesCopyFromTheFileTheFormerOnesWrote)
         SCOPED_TRACE(data);
         CountingCalls calls;
         {
-            CallsInPlace inPlace(calls);
+            HostCallsInPlace inPlace(calls);
             ASSERT_EQ(change(data), ERROR_SUCCESS);
         }
         EXPECT_EQ(calls.written, writtenForNew(data));
@@ -223,7 +214,7 @@ TEST_F(HiveCopySaveTest, WithoutKernelCopiesTheLinesAreReadAndWritten)
         CountingCalls calls;
         calls.copyError = error;
         {
-            CallsInPlace inPlace(calls);
+            HostCallsInPlace inPlace(calls);
             ASSERT_EQ(change("new"), ERROR_SUCCESS) << error;
         }
         const std::string saved = io::readFile(systemDat()).value_or("");
@@ -233,7 +224,7 @@ TEST_F(HiveCopySaveTest, WithoutKernelCopiesTheLinesAreReadAndWritten)
     putHive(kHeader + kWritten);
     CountingCalls broken;
     broken.copyError = EIO;
-    CallsInPlace inPlace(broken);
+    HostCallsInPlace inPlace(broken);
     EXPECT_EQ(change("new"), ERROR_REGISTRY_IO_FAILED);
     EXPECT_EQ(io::readFile(systemDat()).value_or(""), kHeader + kWritten);
 }
@@ -256,7 +247,7 @@ TEST_F(HiveCopySaveTest, AHiveFileChangedInPlaceIsNeverCopiedFrom)
             tamper();
     };
     {
-        CallsInPlace inPlace(beforeSave);
+        HostCallsInPlace inPlace(beforeSave);
         ASSERT_EQ(change("new"), ERROR_SUCCESS);
     }
     EXPECT_EQ(beforeSave.copied, 0u);
@@ -268,7 +259,7 @@ TEST_F(HiveCopySaveTest, AHiveFileChangedInPlaceIsNeverCopiedFrom)
     CountingCalls duringCopy;
     duringCopy.onCopy = tamper;
     {
-        CallsInPlace inPlace(duringCopy);
+        HostCallsInPlace inPlace(duringCopy);
         EXPECT_EQ(change("new"), ERROR_REGISTRY_IO_FAILED);
     }
     EXPECT_EQ(io::readFile(systemDat()).value_or(""), tampered);
