@@ -221,14 +221,11 @@ LONG RegEnumKeyA(HKEY hKey, DWORD dwIndex, LPSTR lpName, DWORD cchName)
     std::string path;
     if (!resolve(hKey, machine, path))
         return ERROR_INVALID_HANDLE;
-    std::vector<std::string> names;
-    if (LONG status = machine->registry().subKeys(path, &names); status != ERROR_SUCCESS)
+    std::string name;
+    if (LONG status = machine->registry().subKeyAt(path, dwIndex, &name); status != ERROR_SUCCESS)
         return status;
-    if (dwIndex >= names.size())
-        return ERROR_NO_MORE_ITEMS;
     if (!lpName)
         return ERROR_INVALID_PARAMETER;
-    const std::string& name = names[dwIndex];
     if (name.size() + 1 > cchName)
         return ERROR_MORE_DATA;
     std::memcpy(lpName, name.c_str(), name.size() + 1);
@@ -244,12 +241,9 @@ LONG RegEnumValueA(HKEY hKey, DWORD dwIndex, LPSTR lpValueName, DWORD* lpcchValu
     std::string path;
     if (!resolve(hKey, machine, path))
         return ERROR_INVALID_HANDLE;
-    std::vector<winsim::RegValue> values;
-    if (LONG status = machine->registry().values(path, &values); status != ERROR_SUCCESS)
+    winsim::RegValue value;
+    if (LONG status = machine->registry().valueAt(path, dwIndex, &value); status != ERROR_SUCCESS)
         return status;
-    if (dwIndex >= values.size())
-        return ERROR_NO_MORE_ITEMS;
-    const winsim::RegValue& value = values[dwIndex];
     const auto size = static_cast<DWORD>(value.data.size());
     if (lpType)
         *lpType = value.type;

@@ -266,6 +266,38 @@ long Registry::values(std::string_view key, std::vector<RegValue>* values)
     return ERROR_SUCCESS;
 }
 
+long Registry::subKeyAt(std::string_view key, std::size_t index, std::string* name)
+{
+    KeyNode* node = nullptr;
+    Location where;
+    if (long result = loadKey(key, node, where); result != ERROR_SUCCESS)
+        return result;
+    if (!node) {
+        const std::vector<std::string> names = virtualSubKeys(where.names);
+        if (index >= names.size())
+            return ERROR_NO_MORE_ITEMS;
+        *name = names[index];
+        return ERROR_SUCCESS;
+    }
+    const auto children = node->children();
+    if (index >= children.size())
+        return ERROR_NO_MORE_ITEMS;
+    name->assign(children[index]->name());
+    return ERROR_SUCCESS;
+}
+
+long Registry::valueAt(std::string_view key, std::size_t index, RegValue* value)
+{
+    KeyNode* node = nullptr;
+    Location where;
+    if (long result = loadKey(key, node, where); result != ERROR_SUCCESS)
+        return result;
+    if (!node || index >= node->valueCount())
+        return ERROR_NO_MORE_ITEMS;
+    *value = node->storedValues()[index]->toValue();
+    return ERROR_SUCCESS;
+}
+
 long Registry::storedNames(const Location& where, std::vector<std::string>& names)
 {
     // Above and at a hive's key the names are spelled as the layout has them;

@@ -55,6 +55,10 @@ public:
     // The key's sub-key names in enumeration order, and its values in the order they were made.
     long subKeys(std::string_view key, std::vector<std::string>* names);
     long values(std::string_view key, std::vector<RegValue>* values);
+    // One of them by its place in that order, without copying the others:
+    // ERROR_NO_MORE_ITEMS past the last.
+    long subKeyAt(std::string_view key, std::size_t index, std::string* name);
+    long valueAt(std::string_view key, std::size_t index, RegValue* value);
 
     // The key with everything below it in the registry editor's text format,
     // header included. Key lines name the root as `key` does, in its long form.

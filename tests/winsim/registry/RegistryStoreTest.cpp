@@ -352,6 +352,13 @@ TEST(RegistryNtLayoutTest, HivesLiveInTheConfigFolderAndTheUsersProfile)
         ASSERT_EQ(registry.createKey(r.key), ERROR_SUCCESS) << r.key;
         EXPECT_NE(hostText(machine.drive() / "WINNT" / r.file).find(r.line), std::string::npos) << r.key;
     }
+    // One by one, as RegEnumKeyA and RegEnumValueA ask, above the hives too.
+    std::string name;
+    ASSERT_EQ(registry.subKeyAt("HKEY_LOCAL_MACHINE", 2, &name), ERROR_SUCCESS);
+    EXPECT_EQ(name, "SOFTWARE");
+    EXPECT_EQ(registry.subKeyAt("HKEY_LOCAL_MACHINE", 4, &name), ERROR_NO_MORE_ITEMS);
+    RegValue value;
+    EXPECT_EQ(registry.valueAt("HKEY_LOCAL_MACHINE", 0, &value), ERROR_NO_MORE_ITEMS);
     EXPECT_EQ(registry.createKey("HKLM\\HARDWARE"), ERROR_ACCESS_DENIED) << "no hive holds it";
     EXPECT_EQ(registry.setValue("HKLM", "v", REG_SZ, sz("x")), ERROR_ACCESS_DENIED);
 
