@@ -5,21 +5,26 @@
 // The arguments form the same command line the program hands to Unlha().
 // Host paths starting with '/' are turned into volume paths (slashes become
 // backslashes); ROOT (default "/") is the host folder the volume starts at.
+// Without -C an ARCHIVE path that does not start with '/' is taken from the
+// current folder, as a user of a command-line tool expects.
 // CODEPAGE (default 1252) is the code page names are in, e.g. 932.
 #include <lha/host_volume.h>
 #include <lha/unlha.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 int main(int argc, char** argv) {
     std::string root = "/";
+    bool rootGiven = false;
     int codePage = 1252;
     int first = 1;
     while (argc - first > 1 && (std::string(argv[first]) == "-C" || std::string(argv[first]) == "-P")) {
         if (argv[first][1] == 'C') {
             root = argv[first + 1];
+            rootGiven = true;
         } else {
             codePage = std::atoi(argv[first + 1]);
         }
@@ -30,8 +35,15 @@ int main(int argc, char** argv) {
         return lha::exitcode::BadCommandLine;
     }
     std::string line;
+    bool archiveSeen = false;
     for (int i = first; i < argc; ++i) {
         std::string arg = argv[i];
+        const bool isArchive = i > first && !archiveSeen && !arg.empty() && arg[0] != '-';
+        archiveSeen = archiveSeen || isArchive;
+        if (isArchive && !rootGiven && arg[0] != '/') {
+            std::error_code error;
+            arg = (std::filesystem::current_path(error) / arg).string();
+        }
         if (!arg.empty() && arg[0] == '/')
             for (char& c : arg)
                 if (c == '/') c = '\\';
