@@ -126,6 +126,8 @@ public:
         bool header = false;
         while (result_.ok() && lines_.next(line)) {
             startLine_ = lines_.number();
+            // A value's data may go on over more lines: its span starts here.
+            const auto spanStart = lines_.lineStart();
             std::string_view t = trim(line);
             if (!header) {
                 // A UTF-8 byte order mark, as some editors put in front.
@@ -148,7 +150,7 @@ public:
                 valueLine(t, t.size() == line.size() && lines_.endedWithCrLf());
             }
             if (layout_ && result_.ok())
-                sink_.lineRead({lines_.lineStart(), lines_.nextStart(), form_});
+                sink_.lineRead({spanStart, lines_.nextStart(), form_});
         }
         if (result_.ok() && !header)
             fail("the text is empty; it must start with " + std::string(kRegHeader));

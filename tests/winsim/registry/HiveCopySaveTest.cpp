@@ -141,6 +141,9 @@ TEST_F(HiveCopySaveTest, KeysNotWrittenAsTheWriterWritesThemAreWrittenAnew)
          "[HKEY_LOCAL_MACHINE\\A]\r\n\"x\"=" + hex.substr(0, 73) + "\\\r\n  " + hex.substr(73) +
              "\r\n\r\n[HKEY_LOCAL_MACHINE\\Changed]\r\n\r\n",
          true},
+        {"a wrapped hex list in the changed key",
+         "[HKEY_LOCAL_MACHINE\\Changed]\r\n\"x\"=" + hex.substr(0, 73) + "\\\r\n  " + hex.substr(73) + "\r\n\r\n",
+         true},
         {"texts in other forms",
          "[HKEY_LOCAL_MACHINE\\A]\r\n\"\"=\"default\"\r\n\"p\"=\"C:\\WINDOWS\"\r\n"
          "\"c\"=\"a\rb\"\r\n\r\n[HKEY_LOCAL_MACHINE\\Changed]\r\n\r\n",
