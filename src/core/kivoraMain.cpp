@@ -19,21 +19,6 @@
 #include <QTabWidget>
 
 namespace kivora {
-namespace {
-
-// Marks a command whose window is not part of the program yet.
-void notYetBuilt(QObject* control)
-{
-    if (auto* action = qobject_cast<QAction*>(control)) {
-        action->setEnabled(false);
-        action->setStatusTip(QStringLiteral("not yet built"));
-    } else if (auto* widget = qobject_cast<QWidget*>(control)) {
-        widget->setEnabled(false);
-    }
-    control->setProperty("NotYetBuilt", true);
-}
-
-} // namespace
 
 kivoraMain::kivoraMain(QWidget* parent) : QMainWindow(parent)
 {
@@ -98,10 +83,6 @@ void kivoraMain::buildMenus()
     hlp = forms::AddMenu(bar, u"hlp", QStringLiteral("Help"), 113);
     help = forms::AddMenuItem(hlp, u"help", QStringLiteral("Help"), 114);
     about = forms::AddMenuItem(hlp, u"about", QStringLiteral("About"), 115);
-
-    // Windows that the program does not have yet.
-    for (QObject* control : std::initializer_list<QObject*>{cmdOP[6], cmdOP[7]})
-        notYetBuilt(control);
 }
 
 void kivoraMain::connectControls()

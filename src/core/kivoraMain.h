@@ -194,6 +194,10 @@ private:
     void info_Click();
     void OP_Click();
     void saveSetting_Click(QWidget* owner);
+    // The Netscape and Outlook Express windows, modal over `owner`, which
+    // steps aside while they are open.
+    void netscape_Click(QWidget* owner);
+    void outlookExpress_Click(QWidget* owner);
     static std::string programVersionText();
     void rstrct_Click();
     void regedit_Click();

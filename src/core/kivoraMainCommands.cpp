@@ -13,6 +13,8 @@
 #include "dialogs/inform.h"
 #include "tuning/tunix.h"
 #include "snapshots/SaveSetting.h"
+#include "mailbackup/nsbk.h"
+#include "mailbackup/olbk.h"
 #include "winsim/api/Files.h"
 
 #include <QAction>
@@ -37,7 +39,9 @@ void kivoraMain::cmdOP_Click(int index)
     case 3: sfc_Click(); break;
     case 4: saveSetting_Click(this); break;
     case 5: info_Click(); break;
-    default: break; // Netscape, Outlook Express: not built yet
+    case 6: netscape_Click(this); break;
+    case 7: outlookExpress_Click(this); break;
+    default: break;
     }
 }
 
@@ -61,6 +65,8 @@ void kivoraMain::OP_Click()
         window.exec();
     };
     links.snapshots = [this](QWidget* owner) { saveSetting_Click(owner); };
+    links.netscape = [this](QWidget* owner) { netscape_Click(owner); };
+    links.outlookExpress = [this](QWidget* owner) { outlookExpress_Click(owner); };
     tunix window(this, backupRoot(), links);
     window.exec();
 }
@@ -70,6 +76,34 @@ void kivoraMain::saveSetting_Click(QWidget* owner)
 {
     SaveSetting window(owner, programVersionText());
     window.exec();
+}
+
+// The mail windows take the screen to themselves: the main window steps
+// aside while one is open (the tuning window does the same for itself).
+void kivoraMain::netscape_Click(QWidget* owner)
+{
+    const bool hideSelf = owner == this;
+    if (hideSelf)
+        hide();
+    {
+        nsbk window(owner, backupRoot(), programVersionText());
+        window.exec();
+    }
+    if (hideSelf)
+        show();
+}
+
+void kivoraMain::outlookExpress_Click(QWidget* owner)
+{
+    const bool hideSelf = owner == this;
+    if (hideSelf)
+        hide();
+    {
+        olbk window(owner, programVersionText());
+        window.exec();
+    }
+    if (hideSelf)
+        show();
 }
 
 std::string kivoraMain::programVersionText()

@@ -3,6 +3,7 @@
 #include "winsim/cli/FileCommands.h"
 #include "winsim/cli/Help.h"
 #include "winsim/machine/MachineBuilder.h"
+#include "winsim/machine/MailPrograms.h"
 #include "winsim/machine/MachineLocation.h"
 #include "winsim/cli/StatusCommand.h"
 
@@ -12,6 +13,7 @@
 #include "winsim/cli/RunCommand.h"
 #include "winsim/cli/TaskCommands.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <optional>
@@ -19,7 +21,8 @@
 namespace winsim::cli {
 namespace {
 
-const char* kUsage = "usage: winsim create DIR [--os win98|win95|nt4] [--lang ja|en] [--active-desktop]\n"
+const char* kUsage = "usage: winsim create DIR [--os win98|win95|nt4] [--lang ja|en] [--active-desktop] "
+                     "[--with netscape,oe4,oe5]\n"
                      "       winsim [--machine DIR] path WINPATH\n"
                      "       winsim [--machine DIR] dir WINPATTERN\n"
                      "       winsim [--machine DIR] attrib WINPATH [+r|-r|+h|-h|+s|-s|+a|-a ...]\n"
@@ -38,9 +41,18 @@ int create(const std::vector<std::string>& args, std::ostream& out, std::ostream
 {
     std::string os = "win98", lang = "ja", folder;
     bool activeDesktop = false;
+    std::vector<std::string> programs;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--active-desktop") {
             activeDesktop = true;
+        } else if (args[i] == "--with" && i + 1 < args.size()) {
+            for (std::size_t from = 0; from <= args[i + 1].size();) {
+                const std::size_t comma = std::min(args[i + 1].find(',', from), args[i + 1].size());
+                if (comma > from)
+                    programs.push_back(args[i + 1].substr(from, comma - from));
+                from = comma + 1;
+            }
+            ++i;
         } else if ((args[i] == "--os" || args[i] == "--lang") && i + 1 < args.size()) {
             (args[i] == "--os" ? os : lang) = args[i + 1];
             ++i;
@@ -55,14 +67,24 @@ int create(const std::vector<std::string>& args, std::ostream& out, std::ostream
         err << "winsim create: missing DIR\n";
         return 2;
     }
+    for (const std::string& program : programs) {
+        const auto& known = MailPrograms::names();
+        if (std::find(known.begin(), known.end(), program) == known.end()) {
+            err << "winsim create: --with knows no program " << program << " (netscape, oe4, oe5)\n";
+            return 2;
+        }
+    }
     std::string error;
     if (!MachineBuilder::create(folder, os, lang, &error) ||
-        (activeDesktop && !MachineBuilder::addActiveDesktop(folder, &error))) {
+        (activeDesktop && !MachineBuilder::addActiveDesktop(folder, &error)) ||
+        (!programs.empty() && !MailPrograms::add(folder, programs, &error))) {
         err << "winsim create: " << error << "\n";
         return 2;
     }
-    out << "created " << os << " (" << lang << ") machine" << (activeDesktop ? " with the Active Desktop" : "")
-        << " in " << folder << "\n";
+    out << "created " << os << " (" << lang << ") machine" << (activeDesktop ? " with the Active Desktop" : "");
+    for (std::size_t i = 0; i < programs.size(); ++i)
+        out << (i == 0 ? " with " : ", ") << programs[i];
+    out << " in " << folder << "\n";
     return 0;
 }
 

@@ -66,11 +66,16 @@ const ToolOption* findToolOption(const std::string& name)
 const std::vector<CommandHelp>& commandHelpTable()
 {
     static const std::vector<CommandHelp> table = {
-        {"create", "makes a new machine in the folder DIR, which must not hold one yet\n"
-                   "--os win98|win95|nt4   which Windows (default win98: Windows 98 SE)\n"
-                   "--lang ja|en           its language and code page (default ja: Japanese, code page 932)\n"
-                   "--active-desktop       adds the Active Desktop pieces: the desktop template Desktop.htt,\n"
-                   "                       the Components flags and the Quick Launch entry"},
+        {"create",
+         "makes a new machine in the folder DIR, which must not hold one yet\n"
+         "--os win98|win95|nt4   which Windows (default win98: Windows 98 SE)\n"
+         "--lang ja|en           its language and code page (default ja: Japanese, code page 932)\n"
+         "--active-desktop       adds the Active Desktop pieces: the desktop template Desktop.htt,\n"
+         "                       the Components flags and the Quick Launch entry\n"
+         "--with LIST            installs mail and browser programs, names separated by commas:\n"
+         "                       netscape (Netscape Communicator with a profile, its keys and nsreg.dat),\n"
+         "                       oe4 (Outlook Express with one store, Store Root under HKEY_USERS\\.DEFAULT),\n"
+         "                       oe5 (Outlook Express with identities under HKEY_CURRENT_USER\\Identities)"},
         {"path", "prints where the file or folder WINPATH lives on the host"},
         {"dir", "lists the files matching WINPATTERN: short name, attributes, size, long name"},
         {"attrib", "shows the DOS attributes of WINPATH, or changes them\n"
