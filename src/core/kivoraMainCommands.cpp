@@ -99,7 +99,7 @@ void kivoraMain::outlookExpress_Click(QWidget* owner)
     if (hideSelf)
         hide();
     {
-        olbk window(owner, programVersionText());
+        olbk window(owner);
         window.exec();
     }
     if (hideSelf)

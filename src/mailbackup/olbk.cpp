@@ -46,7 +46,7 @@ QString identityText(const mailbackup::OutlookStore& store)
 
 } // namespace
 
-olbk::olbk(QWidget* owner, std::string version) : MailWindow(owner, kDesign), version_(std::move(version))
+olbk::olbk(QWidget* owner) : MailWindow(owner, kDesign)
 {
     buildControls();
     // Load.

@@ -19,9 +19,7 @@ namespace kivora {
 class olbk : public mailbackup::MailWindow {
     Q_OBJECT
 public:
-    // `version`: the program's "major.minor.revision" (the about box names
-    // the window's own).
-    olbk(QWidget* owner, std::string version);
+    explicit olbk(QWidget* owner);
 
     // Shows the window modally, unless no mail store was found at load.
     int exec() override;
@@ -54,7 +52,6 @@ private:
     void buildControls();
 
     mailbackup::OutlookStore store_;
-    std::string version_;
 };
 
 } // namespace kivora

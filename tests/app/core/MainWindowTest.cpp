@@ -371,12 +371,12 @@ TEST_F(MainWindowTest, AboutProgramMissingShowsNothing)
     EXPECT_TRUE(w.isVisible());
 }
 
-TEST_F(MainWindowTest, UnbuiltWindowsAreVisiblyDisabled)
+TEST_F(MainWindowTest, TheMailOptionButtonsAreAlwaysEnabled)
 {
     kivoraMain& w = load();
-    w.mr_Click(); // the option buttons follow the menu, but not to windows that do not exist
+    w.mr_Click(); // the other option buttons follow the menu; these open their windows
     for (int i : {6, 7})
-        EXPECT_FALSE(w.cmdOP[i]->isEnabled()) << i;
+        EXPECT_TRUE(w.cmdOP[i]->isEnabled()) << i;
 }
 
 TEST_F(MainWindowTest, SecondCopyEndsBeforeShowingOrWritingAnything)

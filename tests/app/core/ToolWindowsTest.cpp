@@ -56,21 +56,17 @@ TEST_F(ToolWindowsTest, TuningWindowFromToolOption)
         auto* tuning = static_cast<tunix*>(window);
         ++opened;
         EXPECT_EQ(tuning->parentWidget(), &w);
-        // The about program, the desktop tools and the snapshot window are
-        // there; the mail tools are not yet built.
+        // The about program and every tool of the Other tab are there.
         EXPECT_TRUE(tuning->Command1->isEnabled());
         for (int i = 0; i < 5; ++i)
-            EXPECT_EQ(tuning->OtherOP[i]->isEnabled(), i < 3) << i;
+            EXPECT_TRUE(tuning->OtherOP[i]->isEnabled()) << i;
         tuning->TabStrip1->setCurrentIndex(3);
         tuning->Command2->click();
     });
     w.OP->trigger();
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(setting("tunix", "open"), "ic");
-    // The Netscape and Outlook Express windows do not exist yet.
     EXPECT_TRUE(w.cmdOP[4]->isEnabled());
-    for (int i : {6, 7})
-        EXPECT_FALSE(w.cmdOP[i]->isEnabled()) << i;
 }
 
 TEST_F(ToolWindowsTest, PrivateFilesTickedOpensTheListAndTheNextBackupTakesIt)

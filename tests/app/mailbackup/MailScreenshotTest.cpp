@@ -40,7 +40,7 @@ TEST(MailScreenshots, BothWindowsBothCardsBothLanguages)
         testing::ScriptedDialogs dialogs;
         nsbk netscape(nullptr, "C:\\KIVORA", "3.3.9");
         save(netscape, std::string("nsbk-") + language);
-        olbk outlook(nullptr, "3.3.9");
+        olbk outlook(nullptr);
         save(outlook, std::string("olbk-") + language);
     }
 }

@@ -43,7 +43,7 @@ protected:
 TEST_F(OutlookWindowTest, IdentitiesTheDefaultOneIsUsedAndARestoreBringsMailAndSettingsBack)
 {
     MailMachine mail({"oe5"});
-    olbk window(nullptr, "3.3.9");
+    olbk window(nullptr);
     ASSERT_TRUE(window.loaded());
     EXPECT_EQ(window.store().type, 0);
     EXPECT_EQ(window.cID->text(), QString::fromStdString(kId)); // not the identity listed first
@@ -80,7 +80,7 @@ TEST_F(OutlookWindowTest, IdentitiesTheDefaultOneIsUsedAndARestoreBringsMailAndS
 TEST_F(OutlookWindowTest, OneStoreExportsBothKeysWithOneHeaderAndRestoresTheStore)
 {
     MailMachine mail({"oe4"});
-    olbk window(nullptr, "3.3.9");
+    olbk window(nullptr);
     ASSERT_TRUE(window.loaded());
     EXPECT_EQ(window.store().type, 1);
     EXPECT_EQ(window.cID->text(), QStringLiteral("err"));
@@ -116,7 +116,7 @@ TEST_F(OutlookWindowTest, OneStoreExportsBothKeysWithOneHeaderAndRestoresTheStor
 TEST_F(OutlookWindowTest, ARestoreThatCannotFinishLeavesTheStoreAndTheRegistryAsTheyWere)
 {
     MailMachine mail({"oe5"});
-    olbk window(nullptr, "3.3.9");
+    olbk window(nullptr);
     backUp(window);
     MailMachine::write(kStore5 + "\\Inbox.dbx", "newer mail");
     RegSetString(winapi::HKEY_CURRENT_USER, kIdentityKey + "\\Mail", "Signature", "newer");
@@ -146,7 +146,7 @@ TEST_F(OutlookWindowTest, ARestoreThatCannotFinishLeavesTheStoreAndTheRegistryAs
 TEST_F(OutlookWindowTest, ABackupOfAnotherLayoutOrIdentityAsksFirst)
 {
     MailMachine mail({"oe5"});
-    olbk window(nullptr, "3.3.9");
+    olbk window(nullptr);
     backUp(window);
     // The same backup, as if taken on a machine with one store.
     const std::string dateFile = std::string(kBackup) + "OLdate.bkd";
@@ -169,7 +169,7 @@ TEST_F(OutlookWindowTest, UserProfileInAnyCaseAndAMissingStoreThatStopsOnlyTheWi
     EXPECT_EQ(mailbackup::FindOutlookStore().folder, kStore5);
 
     ASSERT_TRUE(winapi::FsoDeleteFolder(kStore5, true));
-    olbk window(nullptr, "3.3.9");
+    olbk window(nullptr);
     EXPECT_FALSE(window.loaded());
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_TRUE(dialogs.messages[0].startsWith(QStringLiteral("BETA TEST ERROR 1")));
