@@ -117,6 +117,23 @@ TEST_F(NetscapeWindowTest, AFolderOfAnotherLengthLeavesNsregDatWholeAndSaysSo)
     EXPECT_TRUE(MailMachine::exists(std::string("C:\\Net") + kInbox));
 }
 
+TEST_F(NetscapeWindowTest, NsregDatIsWrittenOnlyOnceTheImportSucceeded)
+{
+    const std::string before = MailMachine::read("C:\\WINDOWS\\nsreg.dat");
+    auto window = open();
+    backUp(*window);
+    // An export the registry editor refuses.
+    const std::string exported = std::string(kBackup) + "wbbk1.reg";
+    MailMachine::write(exported, MailMachine::read(exported) + "\"Broken\"=nonsense\r\n");
+    const std::string moved = "C:\\Mail Backup\\Netscape4x";
+    restore(*window, moved);
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_TRUE(dialogs.messages[1].startsWith(QStringLiteral("The registry editor did not import")))
+        << dialogs.messages[1].toStdString();
+    EXPECT_EQ(MailMachine::read("C:\\WINDOWS\\nsreg.dat"), before);
+    EXPECT_FALSE(MailMachine::exists("C:\\WINDOWS\\nsreg.bak"));
+}
+
 TEST_F(NetscapeWindowTest, ABackupThatFailsWritesNoDateFileAndKeepsThePreviousBackup)
 {
     auto window = open();

@@ -143,6 +143,30 @@ TEST_F(OutlookWindowTest, ARestoreThatCannotFinishLeavesTheStoreAndTheRegistryAs
     EXPECT_FALSE(MailMachine::exists(kStore5 + " (before restore)"));
 }
 
+TEST_F(OutlookWindowTest, ABackupRestoredUnderAnotherIdentityBecomesThatIdentitys)
+{
+    MailMachine mail({"oe5"});
+    const std::string inbox = MailMachine::read(kStore5 + "\\Inbox.dbx");
+    {
+        olbk window(nullptr);
+        backUp(window);
+    }
+    const std::string other = winsim::MailPrograms::otherIdentity();
+    RegSetString(winapi::HKEY_CURRENT_USER, "Identities", "Default User ID", other);
+    olbk window(nullptr);
+    ASSERT_EQ(window.store().identity, other);
+    const std::string otherKey = "Identities\\" + other + "\\Software\\Microsoft\\Outlook Express\\5.0";
+    const std::string otherStoreRoot = RegGetBinary(winapi::HKEY_CURRENT_USER, otherKey, "Store Root");
+    chooseBackup(window);
+    dialogs.messageAnswers = {IDYES, IDNO};
+    window.cmdRES->click();
+    ASSERT_EQ(dialogs.messages.size(), 2u) << "the same layout asks nothing more";
+    EXPECT_EQ(MailMachine::read(window.store().folder + "\\Inbox.dbx"), inbox);
+    EXPECT_EQ(MailMachine::user(otherKey + "\\Mail", "Signature"), "Main Identity");
+    EXPECT_EQ(RegGetBinary(winapi::HKEY_CURRENT_USER, otherKey, "Store Root"), otherStoreRoot);
+    EXPECT_EQ(MailMachine::user("Identities", "Default User ID"), other);
+}
+
 TEST_F(OutlookWindowTest, ABackupOfAnotherLayoutOrIdentityAsksFirst)
 {
     MailMachine mail({"oe5"});
