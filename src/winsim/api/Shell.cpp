@@ -16,6 +16,10 @@ extern char** environ;
 namespace winapi {
 namespace {
 
+// ShellExecuteA's answer when it worked: any value above 32 means success,
+// the values up to 32 are the SE_ERR_ codes.
+constexpr HINSTANCE kShellStarted = 42;
+
 // A desktop is there when the host shows windows for real.
 bool hostHasDesktop()
 {
@@ -49,7 +53,7 @@ HINSTANCE startProgram(winsim::Machine& machine, const std::string& path, const 
         return SE_ERR_NOASSOC;
     if (processId)
         *processId = static_cast<DWORD>(task->id);
-    return 42;
+    return kShellStarted;
 }
 
 HINSTANCE shellOpen(LPCSTR verb, LPCSTR file, LPCSTR parameters, INT show, DWORD* processId)
@@ -77,7 +81,7 @@ HINSTANCE shellOpen(LPCSTR verb, LPCSTR file, LPCSTR parameters, INT show, DWORD
         if (auto host = machine->files().hostPath(*path))
             openOnHost(host->string());
     }
-    return 42;
+    return kShellStarted;
 }
 
 } // namespace
