@@ -10,6 +10,7 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace winsim::testing {
 
@@ -60,5 +61,14 @@ private:
     std::filesystem::path folder_;
     std::unique_ptr<Machine> machine_;
 };
+
+// The names a directory search found, in its order.
+inline std::vector<std::string> foundNames(const std::vector<FindData>& found)
+{
+    std::vector<std::string> out;
+    for (const auto& f : found)
+        out.push_back(f.name);
+    return out;
+}
 
 } // namespace winsim::testing

@@ -1,10 +1,12 @@
 #pragma once
 // Runs the winsim tool as a separate process on a test machine, as a script
-// would, and keeps its exit status and output.
+// would, or in this process, and keeps its exit status and output.
 #include "winsim/TestMachine.h"
+#include "winsim/cli/Commands.h"
 #include "winsim/io/HostFile.h"
 
 #include <fcntl.h>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -43,6 +45,14 @@ inline ToolOutcome runTool(const TestMachine& machine, std::vector<std::string> 
     o.out = io::readFile(outFile).value_or("");
     o.err = io::readFile(errFile).value_or("");
     return o;
+}
+
+// `winsim ARGS...` run in this process.
+inline ToolOutcome runToolInProcess(const std::vector<std::string>& args)
+{
+    std::ostringstream out, err;
+    const int status = cli::run(args, out, err);
+    return {status, out.str(), err.str()};
 }
 
 } // namespace winsim::testing

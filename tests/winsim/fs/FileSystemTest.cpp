@@ -18,13 +18,7 @@ namespace {
 
 using testing::TestMachine;
 
-std::vector<std::string> names(const std::vector<FindData>& found)
-{
-    std::vector<std::string> out;
-    for (const auto& f : found)
-        out.push_back(f.name);
-    return out;
-}
+using testing::foundNames;
 
 class FileSystemTest : public ::testing::Test {
 protected:
@@ -52,7 +46,7 @@ TEST_F(FileSystemTest, SearchFiltersByAttributesAsDirDoes)
     };
     files().createDirectory("C:\\WINDOWS\\FOLDER.INI");
     for (const auto& r : rows) {
-        auto found = names(files().find("C:\\WINDOWS\\*.ini", r.mask));
+        auto found = foundNames(files().find("C:\\WINDOWS\\*.ini", r.mask));
         auto has = [&](const char* n) { return std::find(found.begin(), found.end(), n) != found.end(); };
         EXPECT_TRUE(has("WIN.INI")) << r.mask;
         EXPECT_TRUE(has("DOSREP.INI")) << "read-only files are normal files, mask " << r.mask;
@@ -60,7 +54,7 @@ TEST_F(FileSystemTest, SearchFiltersByAttributesAsDirDoes)
         EXPECT_EQ(has("TELEPHON.INI"), r.system) << r.mask;
         EXPECT_EQ(has("FOLDER.INI"), r.folder) << r.mask;
     }
-    auto all = names(files().find("C:\\WINDOWS\\*.INI", kHidden | kSystem));
+    auto all = foundNames(files().find("C:\\WINDOWS\\*.INI", kHidden | kSystem));
     EXPECT_TRUE(std::is_sorted(all.begin(), all.end()));
 }
 
@@ -176,7 +170,7 @@ TEST_F(FileSystemTest, NoWindowsPathReachesOutsideTheDrives)
     auto host = files().hostPath("C:\\..\\..\\x");
     ASSERT_TRUE(host);
     EXPECT_EQ(host->parent_path(), std::filesystem::canonical(machine.drive()));
-    auto listed = names(files().find("C:\\*.*", kDirectory | kHidden | kSystem));
+    auto listed = foundNames(files().find("C:\\*.*", kDirectory | kHidden | kSystem));
     EXPECT_EQ(std::count(listed.begin(), listed.end(), "LINK"), 0);
     EXPECT_FALSE(files().deleteFolderForced("C:\\LINK") == ERROR_SUCCESS);
     EXPECT_TRUE(std::filesystem::exists(outside));

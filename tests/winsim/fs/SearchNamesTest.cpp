@@ -11,13 +11,7 @@ namespace {
 
 using testing::TestMachine;
 
-std::vector<std::string> names(const std::vector<FindData>& found)
-{
-    std::vector<std::string> out;
-    for (const auto& f : found)
-        out.push_back(f.name);
-    return out;
-}
+using testing::foundNames;
 
 // Code-page 932 bytes of a UTF-8 text.
 std::string sjis(const char* utf8) { return text::fromUtf8(utf8, 932); }
@@ -48,12 +42,12 @@ TEST(SearchNames, ShiftJisNamesEndingInByte5CAreFoundAndRemoved)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(text::toUtf8(row.pattern, 932));
-        EXPECT_EQ(names(files.find(row.pattern, kAll)), row.expected);
+        EXPECT_EQ(foundNames(files.find(row.pattern, kAll)), row.expected);
     }
 
     // Deleting by pattern splits the pattern the same way.
     EXPECT_EQ(files.deleteMatching(folder + "\\*.txt"), ERROR_SUCCESS);
-    EXPECT_EQ(names(files.find(folder + "\\*.*", kAll)), std::vector<std::string>{sjis("ソ")});
+    EXPECT_EQ(foundNames(files.find(folder + "\\*.*", kAll)), std::vector<std::string>{sjis("ソ")});
     EXPECT_EQ(files.deleteFolderForced("C:\\" + sjis("ソフト表")), ERROR_SUCCESS);
     EXPECT_FALSE(files.exists(folder));
 }
@@ -83,7 +77,7 @@ TEST(SearchNames, PatternsMatchShortNamesAsWellAsLongOnes)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.pattern);
-        EXPECT_EQ(names(files.find(row.pattern, kAll)), row.expected);
+        EXPECT_EQ(foundNames(files.find(row.pattern, kAll)), row.expected);
     }
     // The names a search matched are the names the entries keep.
     EXPECT_EQ(files.shortPath("C:\\My Documents\\Quarterly report.doc"), "C:\\MYDOCU~1\\QUARTE~2.DOC");

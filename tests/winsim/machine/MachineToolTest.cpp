@@ -1,4 +1,5 @@
 // `winsim create` and the file commands of the machine tool, run in-process.
+#include "ToolRun.h"
 #include "winsim/cli/Commands.h"
 #include "winsim/machine/Machine.h"
 
@@ -11,17 +12,9 @@
 namespace winsim {
 namespace {
 
-struct Result {
-    int status;
-    std::string out, err;
-};
+using Result = testing::ToolOutcome;
 
-Result run(std::vector<std::string> args)
-{
-    std::ostringstream out, err;
-    int status = cli::run(args, out, err);
-    return {status, out.str(), err.str()};
-}
+Result run(const std::vector<std::string>& args) { return testing::runToolInProcess(args); }
 
 class MachineToolTest : public ::testing::Test {
 protected:

@@ -1,5 +1,6 @@
 // winsim's help, version and options: every command and option the tool
 // knows has its help, and an unknown option is a wrong argument.
+#include "ToolRun.h"
 #include "winsim/cli/Commands.h"
 #include "winsim/cli/Help.h"
 
@@ -13,17 +14,9 @@
 namespace winsim {
 namespace {
 
-struct Result {
-    int status;
-    std::string out, err;
-};
+using Result = testing::ToolOutcome;
 
-Result run(std::vector<std::string> args)
-{
-    std::ostringstream out, err;
-    int status = cli::run(args, out, err);
-    return {status, out.str(), err.str()};
-}
+Result run(const std::vector<std::string>& args) { return testing::runToolInProcess(args); }
 
 std::string manualPage()
 {
