@@ -1,15 +1,21 @@
 // Most-significant-bit-first bit packer, as the -lh5- family stores bits.
 #pragma once
 
-#include <lha/volume.h>
+#include <lha/codec.h>
 
-#include <algorithm>
 #include <cstdint>
+#include <span>
 
 namespace lha::detail {
 
+// Bytes collect in a buffer of fixed size that is handed to the sink
+// whenever it fills up: a buffer that grew with the output would cost a
+// process fresh pages (and a copy) at every doubling.
 class BitWriter {
 public:
+    // `buffer` (at least 4 bytes, a multiple of 4) must outlive the writer, and so must `sink`.
+    BitWriter(std::span<std::uint8_t> buffer, const ByteSink& sink) : buffer_(buffer), sink_(sink) {}
+
     // Appends the low `count` bits of `value` (count <= 32). Whole 32-bit
     // words go out at once: fewer stores than a byte at a time.
     void put(int count, std::uint32_t value) {
@@ -18,8 +24,8 @@ public:
         if (pending_ >= 32) {
             pending_ -= 32;
             const auto word = static_cast<std::uint32_t>(acc_ >> pending_);
-            if (out_.size() < used_ + 4) out_.resize(std::max<std::size_t>(out_.size() * 2, 1 << 14));
-            std::uint8_t* at = out_.data() + used_;
+            if (used_ + 4 > buffer_.size()) drain();
+            std::uint8_t* at = buffer_.data() + used_;
             at[0] = static_cast<std::uint8_t>(word >> 24);
             at[1] = static_cast<std::uint8_t>(word >> 16);
             at[2] = static_cast<std::uint8_t>(word >> 8);
@@ -28,25 +34,23 @@ public:
         }
     }
 
-    // Hands the completed bytes to `sink` and forgets them; the bits of an
-    // unfinished word stay.
-    template <typename Sink>
-    void drain(Sink&& sink) {
-        if (used_) sink(out_.data(), used_);
+    // Hands the completed bytes to the sink; the bits of an unfinished
+    // word stay.
+    void drain() {
+        if (used_) sink_(buffer_.data(), used_);
         used_ = 0;
     }
 
     // Pads the last byte with zero bits and hands over what is left; the
     // writer is then ready for a new stream.
-    template <typename Sink>
-    void finish(Sink&& sink) {
+    void finish() {
         while (pending_ > 0) {
             const int shift = pending_ >= 8 ? pending_ - 8 : 0;
-            if (out_.size() < used_ + 1) out_.resize(used_ + 1);
-            out_[used_++] = static_cast<std::uint8_t>(pending_ >= 8 ? acc_ >> shift : acc_ << (8 - pending_));
+            if (used_ == buffer_.size()) drain();
+            buffer_[used_++] = static_cast<std::uint8_t>(pending_ >= 8 ? acc_ >> shift : acc_ << (8 - pending_));
             pending_ = shift;
         }
-        drain(sink);
+        drain();
         acc_ = 0;
     }
 
@@ -58,7 +62,8 @@ public:
     }
 
 private:
-    Bytes out_;
+    std::span<std::uint8_t> buffer_;
+    const ByteSink& sink_;
     std::size_t used_ = 0;
     std::uint64_t acc_ = 0;
     int pending_ = 0;

@@ -20,7 +20,6 @@ void LazyParser::parse(std::size_t begin, std::size_t end, const ParseParams& pa
                        TokenList& out) {
     params_ = &params;
     base_ = begin;
-    literalBits_.resize(end - begin + 1);
     literalBits_[0] = 0;
     for (std::size_t i = begin; i < end; ++i)
         literalBits_[i - begin + 1] = literalBits_[i - begin] + prices.literal(data_[i]);

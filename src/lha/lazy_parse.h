@@ -11,8 +11,12 @@ namespace lha::detail {
 
 class LazyParser {
 public:
-    LazyParser(std::span<const std::uint8_t> data, MatchFinder& finder)
-        : data_(data), finder_(finder), found_(kMaxMatch) {}
+    // Ranges are at most `maxRange` bytes; the running prices are cut from `memory`.
+    LazyParser(std::span<const std::uint8_t> data, MatchFinder& finder, std::size_t maxRange, WorkMemory& memory)
+        : data_(data),
+          finder_(finder),
+          found_(kMaxMatch),
+          literalBits_(static_cast<std::uint32_t*>(memory.take((maxRange + 1) * sizeof(std::uint32_t)))) {}
 
     // Appends tokens for [begin, end); matches do not reach past `end`.
     // Every position of the range is inserted into the finder.
@@ -30,7 +34,7 @@ private:
     MatchFinder& finder_;
     const ParseParams* params_ = nullptr;
     std::vector<Match> found_;
-    std::vector<std::uint32_t> literalBits_;  // running sum of literal prices over the range
+    std::uint32_t* literalBits_;  // running sum of literal prices over the range
     std::size_t base_ = 0;
 };
 

@@ -299,6 +299,7 @@ public:
           buffer_(static_cast<std::uint8_t*>(memory_.take(kCapacity))),
           parser_({buffer_, kCapacity}, params_.dictBits, params_.np, parsePlan(), memory_),
           tokens_(&memory_),
+          bits_({static_cast<std::uint8_t*>(memory_.take(kBitBytes)), kBitBytes}, sink_),
           blocks_(bits_, params_) {
         tokens_.reserve(kMaxTokens);
     }
@@ -318,7 +319,7 @@ public:
     void finish() {
         parseReady(true);
         writeBlocks(true);
-        bits_.finish(sink_);
+        bits_.finish();
     }
 
     // Memory stays; what it held is forgotten, also after a stream that
@@ -335,12 +336,17 @@ private:
     static constexpr std::size_t kHistory = std::size_t{1} << 16;  // the largest window
     static constexpr std::size_t kCapacity = kHistory + (std::size_t{1} << 19);
     static constexpr std::size_t kLookahead = 8;  // bytes a position's hash reads
-    static constexpr std::size_t kFlushTokens = std::size_t{1} << 17;
+    static constexpr std::size_t kFlushTokens = std::size_t{3} << 15;
     static constexpr std::size_t kMaxTokens = kFlushTokens + Parser::kStretch;
+    static constexpr std::size_t kBitBytes = std::size_t{1} << 14;  // packed bytes before they go to the sink
     // The buffer, the match finder's tables (two chains of links and
-    // heads, the three-byte heads) and the tokens: two MiB, one huge page.
+    // heads, the three-byte heads), the parser's running prices, the
+    // tokens and the packed bytes: under two MiB, one huge page, so that
+    // nothing the packer touches costs a page fault of its own.
     static constexpr std::size_t kWorkBytes = kCapacity + 2 * (kHistory * 2 + (std::size_t{1} << 15) * 4) +
-                                              (std::size_t{1} << 17) * 2 + kMaxTokens * sizeof(Token);
+                                              (std::size_t{1} << 17) * 2 + (Parser::kStretch + 1) * 4 +
+                                              kMaxTokens * sizeof(Token) + kBitBytes;
+    static_assert(kWorkBytes + 16 * 64 <= std::size_t{2} << 20, "the work memory fits one huge page");
 
     void parseReady(bool inputComplete) {
         parser_.finder().setEnd(fill_);
@@ -372,7 +378,7 @@ private:
         const std::size_t ready = all ? blocks.size() : blocks.size() - 1;
         for (std::size_t i = 0; i < ready; ++i) blocks_.write(tokens_.data() + blocks[i].start, blocks[i].count);
         if (!all) tokens_.erase(tokens_.begin(), tokens_.begin() + static_cast<std::ptrdiff_t>(blocks.back().start));
-        bits_.drain(sink_);
+        bits_.drain();
     }
 
     detail::StreamParams params_;

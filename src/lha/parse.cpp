@@ -3,7 +3,12 @@
 namespace lha::detail {
 
 Parser::Parser(std::span<const std::uint8_t> buffer, int dictBits, int np, const ParsePlan& plan, WorkMemory& memory)
-    : buffer_(buffer), np_(np), plan_(plan), finder_(buffer, dictBits, memory), lazy_(buffer, finder_), prices_(np) {}
+    : buffer_(buffer),
+      np_(np),
+      plan_(plan),
+      finder_(buffer, dictBits, memory),
+      lazy_(buffer, finder_, kStretch, memory),
+      prices_(np) {}
 
 void Parser::restart() {
     finder_.restart();
