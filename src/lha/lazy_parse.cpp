@@ -2,9 +2,10 @@
 
 namespace lha::detail {
 
-LazyParser::Choice LazyParser::best(std::size_t pos, std::size_t end, int atLeast, int divisor, const Prices& prices) {
+LazyParser::Choice LazyParser::best(std::size_t pos, std::size_t end, int atLeast, int chainShift,
+                                    const Prices& prices) {
     const int room = static_cast<int>(std::min<std::size_t>(kMaxMatch, end - pos));
-    const int count = finder_.find(pos, room, atLeast, *params_, divisor, found_.data());
+    const int count = finder_.find(pos, room, atLeast, *params_, chainShift, found_.data());
     Choice choice;
     for (int k = 0; k < count; ++k) {
         const Match& m = found_[static_cast<std::size_t>(k)];
@@ -31,11 +32,11 @@ void LazyParser::parse(std::size_t begin, std::size_t end, const ParseParams& pa
         finder_.insert(pos);
         Choice current;
         if (previous.length < params_->lazyLength) {
-            const int divisor = previous.length >= params_->goodLength ? 4 : 1;
+            const int chainShift = previous.length >= params_->goodLength ? 2 : 0;
             // Only a match at least as long as the one at pos - 1 is worth
             // deferring that one for; asking for no less lets the finder
             // reject most candidates on their first bytes.
-            current = best(pos, end, std::max(kMinMatch - 1, previous.length - 1), divisor, prices);
+            current = best(pos, end, std::max(kMinMatch - 1, previous.length - 1), chainShift, prices);
         }
         if (previous.length >= kMinMatch && current.saving <= previous.saving) {
             // The match that started at pos - 1 wins; skip over it.

@@ -28,7 +28,7 @@ private:
         std::uint32_t distance = 0;
         int saving = 0;  // bits saved over coding the bytes as literals
     };
-    Choice best(std::size_t pos, std::size_t end, int atLeast, int divisor, const Prices& prices);
+    Choice best(std::size_t pos, std::size_t end, int atLeast, int chainShift, const Prices& prices);
 
     std::span<const std::uint8_t> data_;
     MatchFinder& finder_;

@@ -262,7 +262,8 @@ std::vector<BlockSpan> splitIntoBlocks(const Token* tokens, std::size_t size, in
 // into the eight-byte chains: the best matches lie far back, behind many
 // that share a short prefix (the walk leaves most of those behind by
 // changing chains, see match_finder.cpp). Where it packs loosely (program
-// code, pictures) short matches far back pay too. Where matches save next
+// code, pictures) short matches far back pay too, and the eight-byte chain
+// is walked only from a position that has a match of four bytes. Where matches save next
 // to nothing (data that is already packed) the bytes go out as literals,
 // with a stretch searched now and then in case that changes.
 detail::ParsePlan parsePlan() {
@@ -274,7 +275,8 @@ detail::ParsePlan parsePlan() {
                   .goodLength = 8,
                   .lazyLength = 32,
                   .niceLength = 64,
-                  .farLength3 = 65535},
+                  .farLength3 = 65535,
+                  .shortChainFirst = true},
         .looseAbove = 250,
         .literalAbove = 700,
         .literalGain = 3,

@@ -132,7 +132,7 @@ void MatchFinder::restart() {
     previous3_ = -1;
 }
 
-int MatchFinder::find(std::size_t pos, int maxLength, int atLeast, const ParseParams& params, int chainDivisor,
+int MatchFinder::find(std::size_t pos, int maxLength, int atLeast, const ParseParams& params, int chainShift,
                       Match* out) const {
     maxLength = std::min(maxLength, static_cast<int>(std::min<std::size_t>(kMaxMatch, size_ - pos)));
     if (pos + 8 > size_ || maxLength < kMinMatch || atLeast >= maxLength) return 0;
@@ -149,8 +149,15 @@ int MatchFinder::find(std::size_t pos, int maxLength, int atLeast, const ParsePa
     // eight-byte walk found one, the near end of the four-byte chain was
     // seen there already. A walk must not start once the best match is as
     // long as allowed: its quick test reads the byte just past the best length.
-    if (!search.done()) search.walk(long_, 8, std::max(1, params.longChain / chainDivisor));
-    if (!search.done() && search.best < 8) search.walk(short_, 4, std::max(1, params.shortChain / chainDivisor));
+    const int longSteps = std::max(1, params.longChain >> chainShift);
+    const int shortSteps = std::max(1, params.shortChain >> chainShift);
+    if (params.shortChainFirst) {
+        if (!search.done()) search.walk(short_, 4, shortSteps);
+        if (!search.done() && search.best >= 4) search.walk(long_, 8, longSteps);
+        return search.count;
+    }
+    if (!search.done()) search.walk(long_, 8, longSteps);
+    if (!search.done() && search.best < 8) search.walk(short_, 4, shortSteps);
     return search.count;
 }
 

@@ -20,6 +20,11 @@ struct ParseParams {
     int lazyLength;  // lazy parse: a match this long is taken without looking ahead
     int niceLength;  // a match this long ends the search
     int farLength3;  // 3-byte matches further away than this are dropped
+    // Walk the four-byte chain first, and the eight-byte one only when
+    // that found a match of four bytes or more. Where data packs loosely
+    // most positions have no such match, and their eight-byte chains hold
+    // only positions whose hash collides; walking them found nothing.
+    bool shortChainFirst = false;
 };
 
 // Token encoding: a value < 256 is a literal byte; otherwise the high 16
@@ -142,10 +147,9 @@ public:
 
     // Matches at `pos` (at most `maxLength` long), each longer than the
     // ones reported before it; only matches longer than `atLeast` count.
-    // `chainDivisor` shortens both walks. Returns how many were written to
+    // Both walks are `chainShift` bits shorter. Returns how many were written to
     // `out` (room for kMaxMatch).
-    int find(std::size_t pos, int maxLength, int atLeast, const ParseParams& params, int chainDivisor,
-             Match* out) const;
+    int find(std::size_t pos, int maxLength, int atLeast, const ParseParams& params, int chainShift, Match* out) const;
 
 private:
     static constexpr int kHash3Bits = 17;
