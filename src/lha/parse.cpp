@@ -29,8 +29,7 @@ void Parser::parseStretch(std::size_t begin, std::size_t end, TokenList& out) {
         return;
     }
     lazy_.parse(begin, end, mode_ == Mode::Tight ? plan_.tight : plan_.loose, prices_, out);
-    prices_.learn(out, first);
-    const std::uint64_t bits = prices_.bits(out, first);
+    const std::uint64_t bits = prices_.learn(out, first);
     const auto limit = [&](int centibits) { return static_cast<std::uint64_t>(centibits) * (end - begin); };
     Mode next = bits * 100 > limit(plan_.looseAbove) ? Mode::Loose : Mode::Tight;
     if (bits * 100 > limit(plan_.literalAbove)) {

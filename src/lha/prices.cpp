@@ -32,7 +32,7 @@ Prices::Prices(int np) : np_(np) {
         position_[static_cast<std::size_t>(p)] = static_cast<std::uint32_t>(4 + (p > 1 ? p - 1 : 0));
 }
 
-void Prices::learn(const TokenList& tokens, std::size_t from) {
+std::uint64_t Prices::learn(const TokenList& tokens, std::size_t from) {
     std::array<std::uint32_t, kNC> chars{};
     std::array<std::uint32_t, kMaxNP> positions{};
     for (std::size_t i = from; i < tokens.size(); ++i) {
@@ -51,14 +51,9 @@ void Prices::learn(const TokenList& tokens, std::size_t from) {
     for (int p = 0; p < np_; ++p)
         position_[static_cast<std::size_t>(p)] =
             codeBits[static_cast<std::size_t>(p)] + static_cast<std::uint32_t>(p > 1 ? p - 1 : 0);
-}
-
-std::uint64_t Prices::bits(const TokenList& tokens, std::size_t from) const {
     std::uint64_t total = 0;
-    for (std::size_t i = from; i < tokens.size(); ++i) {
-        const Token t = tokens[i];
-        total += t < 256 ? symbol_[t] : symbol_[t >> 16] + position_[positionCode(t & 0xFFFF)];
-    }
+    for (std::size_t s = 0; s < chars.size(); ++s) total += std::uint64_t{chars[s]} * symbol_[s];
+    for (std::size_t p = 0; p < positions.size(); ++p) total += std::uint64_t{positions[p]} * position_[p];
     return total;
 }
 

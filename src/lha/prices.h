@@ -13,10 +13,9 @@ class Prices {
 public:
     explicit Prices(int np);
 
-    // Replaces the prices with the code lengths of `tokens[from..]`.
-    void learn(const TokenList& tokens, std::size_t from);
-    // Bits `tokens[from..]` take at the current prices.
-    std::uint64_t bits(const TokenList& tokens, std::size_t from) const;
+    // Replaces the prices with the code lengths of `tokens[from..]`, and
+    // returns how many bits those tokens take at the new prices.
+    std::uint64_t learn(const TokenList& tokens, std::size_t from);
 
     std::uint32_t literal(std::uint8_t byte) const { return symbol_[byte]; }
     std::uint32_t length(int length) const { return symbol_[static_cast<std::size_t>(256 + length - kMinMatch)]; }
