@@ -199,9 +199,17 @@ int setCommand(RegCall& call, const std::vector<std::string>& args)
     } else {
         return call.wrong("TYPE", type, "one of sz, dword, binary, dword5");
     }
-    if (long status = call.registry().createKey(*key); status != winapi::ERROR_SUCCESS)
-        return call.result(status, args[0]);
-    return call.result(call.registry().setValue(*key, call.bytes(args[1]), typeCode, bytes), args[0], &args[1]);
+    // The key is made only when it is missing: setting a value of a key
+    // that exists changes only that key's lines of the hive file.
+    auto& registry = call.registry();
+    const std::string name = call.bytes(args[1]);
+    long status = registry.setValue(*key, name, typeCode, bytes);
+    if (status == winapi::ERROR_FILE_NOT_FOUND) {
+        if (status = registry.createKey(*key); status != winapi::ERROR_SUCCESS)
+            return call.result(status, args[0]);
+        status = registry.setValue(*key, name, typeCode, bytes);
+    }
+    return call.result(status, args[0], &args[1]);
 }
 
 int deleteCommand(RegCall& call, const std::vector<std::string>& args)

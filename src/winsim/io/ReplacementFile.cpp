@@ -79,9 +79,10 @@ bool ReplacementFile::copyFrom(int from, off_t offset, std::size_t length)
     return !failed_;
 }
 
-bool ReplacementFile::commit()
+bool ReplacementFile::commit(Durability durability)
 {
-    if (failed_ || hostCalls().fsync(fd_) != 0) {
+    const bool flushed = durability == Durability::flushed;
+    if (failed_ || (flushed && hostCalls().fsync(fd_) != 0)) {
         discard();
         return false;
     }
@@ -91,6 +92,8 @@ bool ReplacementFile::commit()
         hostCalls().unlink(temporary_.c_str());
         return false;
     }
+    if (!flushed)
+        return true;
     // The rename itself is made durable by flushing the folder.
     const std::filesystem::path folder = target_.parent_path().empty() ? "." : target_.parent_path();
     const int dir = hostCalls().open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);

@@ -27,9 +27,15 @@ public:
     // written through a buffer. False once anything has failed, or when
     // `from` ends before them.
     bool copyFrom(int from, off_t offset, std::size_t length);
-    // Flushes the bytes and puts the file in the target's place; false, with
-    // the target as it was, when anything failed.
-    bool commit();
+    // How a committed file reaches the disk.
+    enum class Durability {
+        flushed,  // flushed before the rename, and the rename after it
+        whenever, // left to the system: a crash may lose the new file (never
+                  // half of it under the name) or give an empty one
+    };
+    // Puts the file in the target's place (flushed first, by default);
+    // false, with the target as it was, when anything failed.
+    bool commit(Durability durability = Durability::flushed);
 
 private:
     void discard();

@@ -31,16 +31,11 @@ private:
 
 } // namespace
 
-bool Hive::Stamp::operator==(const Stamp& o) const
-{
-    return device == o.device && inode == o.inode && size == o.size && modified.tv_sec == o.modified.tv_sec &&
-           modified.tv_nsec == o.modified.tv_nsec && changed.tv_sec == o.changed.tv_sec &&
-           changed.tv_nsec == o.changed.tv_nsec;
-}
-
-Hive::Hive(const FileSystem& files, const HiveLayout& layout, HiveMount mount)
+Hive::Hive(const FileSystem& files, const HiveLayout& layout, HiveMount mount, std::filesystem::path writtenRecord)
     : files_(files), layout_(layout), mount_(std::move(mount))
 {
+    if (!writtenRecord.empty())
+        written_.emplace(std::move(writtenRecord));
 }
 
 std::optional<std::filesystem::path> Hive::hostPath(bool lookAgain)
@@ -53,25 +48,20 @@ std::optional<std::filesystem::path> Hive::hostPath(bool lookAgain)
     return host_;
 }
 
-std::optional<Hive::Stamp> Hive::stampOf(const std::filesystem::path& path, int* error)
+std::optional<FileStamp> Hive::stampOf(const std::filesystem::path& path, int* error)
 {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) {
         *error = errno;
         return std::nullopt;
     }
-    return Stamp::of(st);
+    return FileStamp::of(st);
 }
 
-Hive::Stamp Hive::Stamp::of(const struct stat& st)
+void Hive::noteWritten(const std::filesystem::path& host, const FileStamp& stamp)
 {
-    Stamp s;
-    s.device = st.st_dev;
-    s.inode = st.st_ino;
-    s.size = static_cast<std::uintmax_t>(st.st_size);
-    s.modified = st.st_mtim;
-    s.changed = st.st_ctim;
-    return s;
+    if (written_)
+        written_->note(host, stamp);
 }
 
 long Hive::refresh()
@@ -117,7 +107,7 @@ long Hive::refresh()
         return winapi::ERROR_REGISTRY_CORRUPT;
     }
     tree_ = reader.take();
-    stamp_ = Stamp::of(file.status());
+    stamp_ = FileStamp::of(file.status());
     return winapi::ERROR_SUCCESS;
 }
 
@@ -149,7 +139,7 @@ long Hive::save()
     std::optional<io::FileReader> old;
     if (stamp_)
         old.emplace(*host);
-    const bool copies = old && old->isOpen() && Stamp::of(old->status()) == *stamp_;
+    const bool copies = old && old->isOpen() && FileStamp::of(old->status()) == *stamp_;
     io::ReplacementFile file(*host);
     HiveWriter writer(file, layout_.codePage(), copies ? old->descriptor() : -1);
     bool written = writer.write(tree_->root(), joinKeyPath(mount_.key));
@@ -157,7 +147,7 @@ long Hive::save()
         // Changed while being copied (by something that does not take the
         // registry's lock): what was copied may be a mix.
         struct stat now {};
-        written = written && ::fstat(old->descriptor(), &now) == 0 && Stamp::of(now) == *stamp_;
+        written = written && ::fstat(old->descriptor(), &now) == 0 && FileStamp::of(now) == *stamp_;
     }
     if (!written || !file.commit()) {
         forget();
@@ -166,6 +156,8 @@ long Hive::save()
     }
     int error = 0;
     stamp_ = stampOf(*host, &error);
+    if (stamp_)
+        noteWritten(*host, *stamp_);
     // Changes leave replaced data in the tree's memory; once that is much,
     // the tree is read afresh from the file next time.
     if (!stamp_ || tree_->wastedBytes() > std::max(tree_->usedBytes() / 2, kRereadAfterWaste))

@@ -6,14 +6,13 @@
 // whole new file that replaces the old one in one step, so a crash leaves the
 // old hive or the new one, never a mix.
 #include "winsim/registry/HiveLayout.h"
+#include "winsim/registry/HiveStamp.h"
 #include "winsim/registry/KeyNode.h"
 
-#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
-#include <sys/stat.h>
 
 namespace winsim {
 class FileSystem;
@@ -23,7 +22,9 @@ namespace winsim::reg {
 
 class Hive {
 public:
-    Hive(const FileSystem& files, const HiveLayout& layout, HiveMount mount);
+    // `writtenRecord`: where the stamp of the file this hive wrote last is
+    // kept (WrittenRecord); empty for none.
+    Hive(const FileSystem& files, const HiveLayout& layout, HiveMount mount, std::filesystem::path writtenRecord = {});
 
     const HiveMount& mount() const { return mount_; }
 
@@ -41,6 +42,17 @@ public:
     long save();
     void forget();
 
+    // Makes `edit`, which changes no value of the key `below` the hive's
+    // key but the one called `name`, reading only that value's lines, when
+    // the file is the one this hive wrote last and no tree read from it is
+    // at hand: the new file is the old one with those lines replaced (or a
+    // new value's line put after the key's last value), which is what
+    // writing the whole tree would make. nullopt when that cannot be done
+    // (the caller reads the hive whole); otherwise the edit's status, or
+    // ERROR_REGISTRY_IO_FAILED with the file as it was.
+    std::optional<long> editValueInFile(const std::vector<std::string>& below, std::string_view name,
+                                        const KeyEdit& edit);
+
     // The hive's text as save() writes it.
     std::string text() const;
     // Reads a hive's text into a tree; null, with the reason, when it is no
@@ -49,21 +61,18 @@ public:
                                           std::string* problem);
 
 private:
-    struct Stamp {
-        std::uintmax_t device = 0, inode = 0, size = 0;
-        std::timespec modified{}, changed{};
-        bool operator==(const Stamp& o) const;
-        static Stamp of(const struct stat& st);
-    };
     std::optional<std::filesystem::path> hostPath(bool lookAgain = false);
-    static std::optional<Stamp> stampOf(const std::filesystem::path& path, int* error);
+    static std::optional<FileStamp> stampOf(const std::filesystem::path& path, int* error);
+    // Notes the file just written as this hive's own.
+    void noteWritten(const std::filesystem::path& host, const FileStamp& stamp);
 
     const FileSystem& files_;
     const HiveLayout& layout_;
     HiveMount mount_;
     std::optional<std::filesystem::path> host_;
     std::unique_ptr<KeyTree> tree_;
-    std::optional<Stamp> stamp_; // of the file the tree was read from; none for an absent file
+    std::optional<FileStamp> stamp_; // of the file the tree was read from; none for an absent file
+    std::optional<WrittenRecord> written_;
     std::string problem_;
 };
 

@@ -10,6 +10,7 @@
 #include "winsim/registry/TreeArena.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -183,6 +184,11 @@ private:
 
 // The key `names` below `root`, or null when one of them does not exist.
 KeyNode* findKey(KeyNode& root, const std::vector<std::string>& names);
+
+// A change to one key's values: returns ERROR_SUCCESS or why it could not be
+// made, and says whether it changed anything.
+using KeyEdit = std::function<long(KeyNode& key, bool& changed)>;
+
 // The key `names` below `root`, created with the keys above it when missing;
 // `created` tells whether any key was made.
 KeyNode& makeKey(KeyNode& root, const std::vector<std::string>& names, bool* created = nullptr);

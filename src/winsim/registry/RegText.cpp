@@ -193,8 +193,6 @@ std::string formatValueLine(const RegValue& value, int codePage)
     return line;
 }
 
-namespace {
-
 // The lines of one key: its key line, a line for each value and a blank line.
 void appendKeyLines(const KeyNode& key, std::string_view path, int codePage, std::string& out)
 {
@@ -208,6 +206,8 @@ void appendKeyLines(const KeyNode& key, std::string_view path, int codePage, std
     }
     out += kLineEnd;
 }
+
+namespace {
 
 // The walk of forEachKey, keeping the path of the key at hand in one buffer.
 void visitKeys(const KeyNode& key, std::string& path, const KeyVisitor& visit)

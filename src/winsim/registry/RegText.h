@@ -56,6 +56,10 @@ inline constexpr std::size_t kTextPiece = std::size_t(256) << 10;
 using KeyVisitor = std::function<void(const KeyNode& key, const std::string& path)>;
 void forEachKey(const KeyNode& key, const std::string& path, const KeyVisitor& visit);
 
+// Appends the lines of `key` alone: its key line (with the full path
+// `path`), a line for each value and a blank line.
+void appendKeyLines(const KeyNode& key, std::string_view path, int codePage, std::string& out);
+
 // Appends the lines of `key` and of every key below it.
 void appendKeyTree(const KeyNode& key, const std::string& path, int codePage, std::string& out);
 

@@ -39,12 +39,21 @@ bool isStorableName(std::string_view name, int codePage)
 Registry::Registry(Machine& machine) : machine_(machine), layout_(reg::HiveLayout::forMachine(machine.facts()))
 {
     for (const reg::HiveMount& mount : layout_.hives())
-        hives_.push_back(std::make_unique<Hive>(machine.files(), layout_, mount));
+        hives_.push_back(std::make_unique<Hive>(machine.files(), layout_, mount, writtenRecord(mount)));
 }
 
 Registry::~Registry() = default;
 
 std::filesystem::path Registry::lockFile() const { return machine_.stateFolder() / "registry.lock"; }
+
+std::filesystem::path Registry::writtenRecord(const reg::HiveMount& mount) const
+{
+    // "C:\WINDOWS\SYSTEM.DAT" is noted in "hive C_WINDOWS_SYSTEM.DAT.written".
+    std::string name = "hive ";
+    for (char c : mount.file)
+        name.push_back(c == '\\' || c == '/' || c == ':' ? '_' : c);
+    return machine_.stateFolder() / (name + ".written");
+}
 
 bool Registry::locate(std::string_view key, Location& where) const
 {
@@ -93,13 +102,19 @@ long Registry::refresh(Hive& hive)
 }
 
 template <typename EditTrees>
-long Registry::change(const std::vector<Hive*>& hives, EditTrees edit)
+long Registry::change(const std::vector<Hive*>& hives, EditTrees edit, const ValueInFile* inFile)
 {
     io::FileLock lock(lockFile());
     if (!lock.held()) {
         problem_ = "the registry's lock cannot be taken";
         return ERROR_REGISTRY_IO_FAILED;
     }
+    if (inFile)
+        if (auto done = inFile->hive->editValueInFile(inFile->below, inFile->name, inFile->edit)) {
+            if (*done == ERROR_REGISTRY_IO_FAILED)
+                problem_ = inFile->hive->problem();
+            return *done;
+        }
     for (Hive* hive : hives)
         if (long result = refresh(*hive); result != ERROR_SUCCESS)
             return result;
@@ -213,12 +228,10 @@ long Registry::setValue(std::string_view key, std::string_view name, std::uint32
         return ERROR_FILE_NOT_FOUND;
     if (!where.hive)
         return virtualSubKeys(where.names).empty() ? ERROR_FILE_NOT_FOUND : ERROR_ACCESS_DENIED;
-    return change({where.hive}, [&] {
-        KeyNode* node = findKey(where.hive->root(), where.below);
-        if (!node)
-            return Edit{ERROR_FILE_NOT_FOUND, false};
-        node->setValue(name, type, data);
-        return Edit{};
+    return changeValue(where, name, [&](KeyNode& node, bool& changed) {
+        node.setValue(name, type, data);
+        changed = true;
+        return ERROR_SUCCESS;
     });
 }
 
@@ -229,12 +242,28 @@ long Registry::deleteValue(std::string_view key, std::string_view name)
         return ERROR_FILE_NOT_FOUND;
     if (!where.hive)
         return ERROR_FILE_NOT_FOUND;
-    return change({where.hive}, [&] {
-        KeyNode* node = findKey(where.hive->root(), where.below);
-        if (!node || !node->removeValue(name))
-            return Edit{ERROR_FILE_NOT_FOUND, false};
-        return Edit{};
+    return changeValue(where, name, [&](KeyNode& node, bool& changed) {
+        changed = node.removeValue(name);
+        return changed ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
     });
+}
+
+long Registry::changeValue(const Location& where, std::string_view name, const KeyEdit& edit)
+{
+    // The value's own lines are enough when the hive file is the one last
+    // written here; else the hive is read whole.
+    const ValueInFile inFile{where.hive, where.below, name, edit};
+    return change(
+        {where.hive},
+        [&] {
+            KeyNode* node = findKey(where.hive->root(), where.below);
+            if (!node)
+                return Edit{ERROR_FILE_NOT_FOUND, false};
+            Edit done;
+            done.status = edit(*node, done.changed);
+            return done;
+        },
+        &inFile);
 }
 
 long Registry::subKeys(std::string_view key, std::vector<std::string>* names)

@@ -91,8 +91,20 @@ private:
         long status = 0; // ERROR_SUCCESS, or why nothing was changed
         bool changed = true;
     };
+    // A change to one value that may be made in its hive's file directly
+    // (Hive::editValueInFile), tried first under the lock.
+    struct ValueInFile {
+        reg::Hive* hive;
+        const std::vector<std::string>& below;
+        std::string_view name;
+        const KeyEdit& edit;
+    };
     template <typename EditTrees>
-    long change(const std::vector<reg::Hive*>& hives, EditTrees edit);
+    long change(const std::vector<reg::Hive*>& hives, EditTrees edit, const ValueInFile* inFile = nullptr);
+    // A change to the value `name` of the key at `where`, and to no other.
+    long changeValue(const Location& where, std::string_view name, const KeyEdit& edit);
+    // Where the stamp of the hive file last written is kept.
+    std::filesystem::path writtenRecord(const reg::HiveMount& mount) const;
     std::vector<std::string> virtualSubKeys(const std::vector<std::string>& names) const;
     long exportVirtual(const std::vector<std::string>& names, const std::string& shown, std::string& out);
     long storedNames(const Location& where, std::vector<std::string>& names);

@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <string>
 
 namespace winsim {
@@ -25,8 +26,9 @@ using testing::BareMachine;
 using testing::HostCallsInPlace;
 using testing::sz;
 
-// The system's calls, counting the bytes written and copied; a test can
-// refuse kernel copies, or act when a file is opened for reading.
+// The system's calls, counting the bytes written to and copied into the
+// drive's files (not the machine's own records); a test can refuse kernel
+// copies, or act when a file is opened for reading.
 class CountingCalls : public io::HostCalls {
 public:
     std::size_t written = 0;
@@ -39,12 +41,21 @@ public:
     {
         if ((flags & O_ACCMODE) == O_RDONLY && onRead)
             onRead(path);
-        return io::HostCalls::open(path, flags, mode);
+        const int fd = io::HostCalls::open(path, flags, mode);
+        if (fd >= 0 && std::string_view(path).find("/drives/") != std::string_view::npos)
+            onDrive_.insert(fd);
+        return fd;
+    }
+    int close(int fd) override
+    {
+        onDrive_.erase(fd);
+        return io::HostCalls::close(fd);
     }
     ssize_t write(int fd, const void* data, std::size_t size) override
     {
         const ssize_t n = io::HostCalls::write(fd, data, size);
-        written += n > 0 ? static_cast<std::size_t>(n) : 0;
+        if (onDrive_.count(fd))
+            written += n > 0 ? static_cast<std::size_t>(n) : 0;
         return n;
     }
     ssize_t copyRangeAt(int in, off_t from, int out, std::size_t size) override
@@ -59,6 +70,9 @@ public:
         copied += n > 0 ? static_cast<std::size_t>(n) : 0;
         return n;
     }
+
+private:
+    std::set<int> onDrive_;
 };
 
 const std::string kHeader = "REGEDIT4\r\n\r\n";

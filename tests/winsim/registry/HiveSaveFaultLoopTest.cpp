@@ -50,13 +50,32 @@ Snapshot snapshot(Machine& machine, const std::filesystem::path& windows)
     return {filesIn(windows), machine.files().attributes("C:\\WINDOWS\\SYSTEM.DAT").value_or(0)};
 }
 
-TEST(HiveSaveFaultLoop, EveryFailingCallLeavesTheOldHiveOrTheNewOne)
+// How the change is made: by a process that reads the hive whole, or by one
+// that finds the hive as the registry last wrote it and changes the value in
+// the file itself.
+enum class Way { throughTree, inFile };
+
+// The next round's machine, as the process that makes the change sees it.
+Machine& nextRound(testing::MachineRounds& rounds, Way way, std::unique_ptr<Machine>& other)
+{
+    other.reset();
+    Machine& machine = rounds.next();
+    if (way == Way::throughTree)
+        return machine;
+    // Written by this machine's registry; the change comes from another process.
+    EXPECT_EQ(machine.registry().rewriteHive("C:\\WINDOWS\\SYSTEM.DAT"), ERROR_SUCCESS);
+    other = rounds.observer();
+    return *other;
+}
+
+void faultLoop(Way way)
 {
     testing::MachineRounds rounds("win98", "en");
     const auto windows = [&] { return rounds.drive() / "WINDOWS"; };
 
     // What the change makes when nothing fails.
-    Machine& clean = rounds.next();
+    std::unique_ptr<Machine> other;
+    Machine& clean = nextRound(rounds, way, other);
     const Snapshot before = snapshot(clean, windows());
     ASSERT_EQ(clean.registry().setValue(kKey, "Version", REG_SZ, sz("Changed")), ERROR_SUCCESS);
     const std::string after = filesIn(windows()).at("SYSTEM.DAT");
@@ -78,7 +97,7 @@ TEST(HiveSaveFaultLoop, EveryFailingCallLeavesTheOldHiveOrTheNewOne)
         std::size_t step = 1;
         for (;; ++step) {
             SCOPED_TRACE(std::string(plan.name) + " at call " + std::to_string(step));
-            Machine& machine = rounds.next();
+            Machine& machine = nextRound(rounds, way, other);
             FaultyHost disk;
             disk.arm(plan.fault, step, plan.fromThenOn);
             long status = ERROR_SUCCESS;
@@ -101,13 +120,17 @@ TEST(HiveSaveFaultLoop, EveryFailingCallLeavesTheOldHiveOrTheNewOne)
             RegValue value;
             ASSERT_EQ(machine.registry().queryValue(kKey, "Version", &value), ERROR_SUCCESS);
             EXPECT_EQ(value.data, sz(status == ERROR_SUCCESS ? "Changed" : "Windows 98"));
-            if (HasFailure())
+            if (::testing::Test::HasFailure())
                 return; // one round's failure tells enough
         }
         EXPECT_GT(step, 1u) << plan.name << ": the change made no call of this kind";
         std::printf("%s: %zu calls\n", plan.name, step - 1);
     }
 }
+
+TEST(HiveSaveFaultLoop, EveryFailingCallLeavesTheOldHiveOrTheNewOne) { faultLoop(Way::throughTree); }
+
+TEST(HiveSaveFaultLoop, AChangeMadeInTheFileLeavesTheOldHiveOrTheNewOne) { faultLoop(Way::inFile); }
 
 } // namespace
 } // namespace winsim
