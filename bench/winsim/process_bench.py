@@ -12,11 +12,15 @@ make_hive.py), on a Windows 98 machine in Japanese:
   reg get   `winsim reg get KEY VALUE` of a value at the end of the hive,
             beside `grep -c -F '"VALUE"=' HIVE`, which reads the same file
             through to its end (-c: it cannot stop at the first line found)
-  reg set   `winsim reg set KEY VALUE dword N`, which reads the hive, changes
-            it and writes it whole (new file, flush, rename), beside
+  reg set   `winsim reg set KEY VALUE dword N`, which writes the new hive
+            whole (new file, flush, rename), beside
             `dd if=HIVE of=COPY bs=1M conv=fsync`, a copy of the same bytes
             flushed to the disk, in one process; and beside `cp HIVE COPY`
-            followed by `sync COPY`, the same in two
+            followed by `sync COPY`, the same in two. The hive was last
+            written by winsim (the round before), so only the value's lines
+            are read; in the rows "written elsewhere" the hive file is
+            touched before each round, as another program that wrote it
+            would, so that the whole hive is read and checked first
   window    the program's start until its main window is first drawn
             (window_start_probe, offscreen) on the machine with that hive,
             beside the same on a fresh machine
@@ -168,6 +172,13 @@ def main():
                           peak_kib(get_argv), peak_kib(grep_argv), size), flush=True)
             print(summary("reg set, " + label, paired(timed(set_argv), timed(dd_argv), args.rounds),
                           peak_kib(set_argv), peak_kib(dd_argv), size), flush=True)
+            def after_outside_write():
+                os.utime(hive)
+                return timed(set_argv)()
+            os.utime(hive)
+            outside_kib = peak_kib(set_argv)
+            print(summary("reg set, written elsewhere, " + label, paired(after_outside_write, timed(dd_argv), args.rounds),
+                          outside_kib, peak_kib(dd_argv), size), flush=True)
             cp_argv = ["cp", hive, copy]
             sync_argv = ["sync", copy]
 
