@@ -79,6 +79,22 @@ std::string paddedHive()
     return text + "\r\n";
 }
 
+// Whether two hive texts are the same; else where they part, in a few lines
+// around it (gtest's own report of two long texts that differ takes time
+// and memory that grow with the square of their length).
+::testing::AssertionResult sameText(const std::string& got, const std::string& expected)
+{
+    if (got == expected)
+        return ::testing::AssertionSuccess();
+    std::size_t at = 0;
+    while (at < got.size() && at < expected.size() && got[at] == expected[at])
+        ++at;
+    const std::size_t from = at > 80 ? at - 80 : 0;
+    return ::testing::AssertionFailure() << "they part at byte " << at << " of " << got.size() << " and "
+                                         << expected.size() << ":\n  got:      " << got.substr(from, 200)
+                                         << "\n  expected: " << expected.substr(from, 200);
+}
+
 std::string hexBytes(std::size_t n)
 {
     std::string bytes;
@@ -181,7 +197,7 @@ TEST_F(ValueInFileTest, ChangesMakeWhatWritingTheWholeTreeMakes)
             status = row.change(other->registry());
         }
         EXPECT_EQ(status, row.status);
-        EXPECT_EQ(hiveBytes(), throughTree);
+        EXPECT_TRUE(sameText(hiveBytes(), throughTree));
         // Through the tree the whole hive is read; in the file, the first
         // piece of it and the value's lines.
         if (row.read != Read::any) {
@@ -203,7 +219,7 @@ TEST_F(ValueInFileTest, AChangeGoesOnFromTheFileItMade)
     for (int i = 0; i < 3; ++i)
         ASSERT_EQ(one->registry().setValue("HKLM\\Apps", "Count", REG_DWORD, testing::le32(i)), ERROR_SUCCESS);
     ASSERT_EQ(one->registry().deleteValue("HKLM\\Apps", "File1"), ERROR_SUCCESS);
-    EXPECT_EQ(hiveBytes(), inFile);
+    EXPECT_TRUE(sameText(hiveBytes(), inFile));
 }
 
 TEST_F(ValueInFileTest, AFileWrittenElsewhereIsReadWhole)
