@@ -95,6 +95,26 @@ TEST_P(RoundTrip, TextAfterNoiseIsStillPacked) {
     EXPECT_EQ(decompress(GetParam(), packed, data.size()), data);
 }
 
+// Noise of six letters (it packs loosely) with a 2000-byte piece of it
+// repeated 49 000 bytes on, or with other noise there. Every four letters
+// recur every thousand bytes or so, so the four-byte chain is crowded with
+// short matches all the way; eight letters hardly recur, and only the
+// eight-byte chain reaches the first copy.
+Bytes sixLetters(bool repeated) {
+    Bytes data = noise(60000, 31);
+    for (auto& b : data) b = static_cast<std::uint8_t>('a' + b % 6);
+    if (repeated) std::copy_n(data.begin() + 1000, 2000, data.begin() + 50000);
+    return data;
+}
+
+TEST(LoosePacking, FindsALongMatchFarBackBehindManyShortOnes) {
+    const Bytes repeated = sixLetters(true);
+    const Bytes packed = compress(Method::Lh7, repeated);
+    EXPECT_EQ(decompress(Method::Lh7, packed, repeated.size()), repeated);
+    // The copy's 2000 letters are worth 660 bytes packed.
+    EXPECT_LT(packed.size() + 500, compress(Method::Lh7, sixLetters(false)).size());
+}
+
 TEST_P(RoundTrip, TruncatedStreamIsReportedNotDecodedAsZeros) {
     const Bytes text = registryText(50000);
     const Bytes packed = compress(GetParam(), text);
