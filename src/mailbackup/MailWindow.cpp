@@ -1,11 +1,14 @@
 #include "mailbackup/MailWindow.h"
 
 #include "dialogs/StandardDialogs.h"
+#include "mailbackup/MailArchive.h"
 #include "platform/AppInfo.h"
 #include "platform/CodePageText.h"
 #include "platform/MachineFonts.h"
+#include "platform/Module_ini.h"
 #include "platform/OPshell.h"
 #include "platform/QtText.h"
+#include "winsim/api/Files.h"
 
 #include <QAction>
 #include <QEvent>
@@ -151,6 +154,22 @@ std::optional<std::string> MailWindow::chooseDateFile(const std::string& rdir, c
     if (!chosen || chosen->empty())
         return std::nullopt;
     return chosen->front();
+}
+
+std::optional<std::string> MailWindow::chooseDateFileEntry(const std::string& dateFile, const std::string& key)
+{
+    const auto chosen = chooseDateFile(FromQt(Rdir_->text()), dateFile);
+    if (!chosen)
+        return std::nullopt; // Cancel: the box keeps what it held
+    Rdir_->setText(ToQt(*chosen));
+    const std::size_t slash = FindLastSeparator(*chosen, '\\');
+    const std::string name = slash == std::string::npos ? *chosen : chosen->substr(slash + 1);
+    if (!EqualsIgnoringCase(name, dateFile, AppCodePage()) || !winapi::FileExists(*chosen))
+        return std::nullopt;
+    std::string value = ReadDateFile(*chosen, key);
+    if (value == kNoEntry)
+        return std::nullopt;
+    return value;
 }
 
 std::string MailWindow::backupFolderOf(const std::string& rdir, const std::string& dateFile)

@@ -72,6 +72,9 @@ protected:
     // folder that `rdir` names (or the folder of the file it names); the
     // chosen file's full path, or nullopt when the user cancelled.
     std::optional<std::string> chooseDateFile(const std::string& rdir, const std::string& dateFile);
+    // Rdir's double-click: the date file chosen goes into Rdir; when it is a
+    // file named `dateFile` that exists and holds `key`, that key's value.
+    std::optional<std::string> chooseDateFileEntry(const std::string& dateFile, const std::string& key);
     // The backup folder that the text of Rdir names, with a trailing
     // backslash: the folder itself, or the folder of the date file named.
     static std::string backupFolderOf(const std::string& rdir, const std::string& dateFile);

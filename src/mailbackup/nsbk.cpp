@@ -96,19 +96,11 @@ void nsbk::cmndOK_Click()
 
 void nsbk::Rdir_DblClick()
 {
-    const auto chosen = chooseDateFile(FromQt(Rdir->text()), kNetscapeDateFile);
-    if (!chosen)
-        return; // Cancel: the box keeps what it held
-    Rdir->setText(ToQt(*chosen));
-    const std::size_t slash = FindLastSeparator(*chosen, '\\');
-    const std::string name = slash == std::string::npos ? *chosen : chosen->substr(slash + 1);
-    if (!EqualsIgnoringCase(name, kNetscapeDateFile, AppCodePage()) || !winapi::FileExists(*chosen))
+    const auto install = chooseDateFileEntry(kNetscapeDateFile, "install");
+    if (!install)
         return;
-    const std::string install = mailbackup::ReadDateFile(*chosen, "install");
-    if (install == kNoEntry)
-        return;
-    TrgDir->setText(ToQt(install));
-    TrgDir->setProperty(kTagProperty, ToQt(install));
+    TrgDir->setText(ToQt(*install));
+    TrgDir->setProperty(kTagProperty, ToQt(*install));
 }
 
 void nsbk::cmdRES_Click()

@@ -118,20 +118,12 @@ void olbk::cmndOK_Click()
 
 void olbk::Rdir_DblClick()
 {
-    const auto chosen = chooseDateFile(FromQt(Rdir->text()), kOutlookDateFile);
-    if (!chosen)
-        return; // Cancel: the box keeps what it held
-    Rdir->setText(ToQt(*chosen));
-    const std::size_t slash = FindLastSeparator(*chosen, '\\');
-    const std::string name = slash == std::string::npos ? *chosen : chosen->substr(slash + 1);
-    if (!EqualsIgnoringCase(name, kOutlookDateFile, AppCodePage()) || !winapi::FileExists(*chosen))
+    const auto identity = chooseDateFileEntry(kOutlookDateFile, "UserID");
+    if (!identity)
         return;
-    const std::string identity = mailbackup::ReadDateFile(*chosen, "UserID");
-    if (identity == kNoEntry)
-        return;
-    cID->setProperty(kTagProperty, ToQt(identity));
-    rIDname->setText(identity == mailbackup::kNoIdentity ? QStringLiteral("Backup: one store (no identities)")
-                                                         : QStringLiteral("Backup's identity: ") + ToQt(identity));
+    cID->setProperty(kTagProperty, ToQt(*identity));
+    rIDname->setText(*identity == mailbackup::kNoIdentity ? QStringLiteral("Backup: one store (no identities)")
+                                                          : QStringLiteral("Backup's identity: ") + ToQt(*identity));
 }
 
 void olbk::cmdRES_Click()
