@@ -42,4 +42,19 @@ std::size_t FileReader::read(char* into, std::size_t room)
     }
 }
 
+bool FileReader::readAt(std::uint64_t offset, std::string& into)
+{
+    std::size_t done = 0;
+    while (fd_ >= 0 && done < into.size()) {
+        const ssize_t n =
+            hostCalls().readAt(fd_, into.data() + done, into.size() - done, static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return done == into.size();
+}
+
 } // namespace winsim::io

@@ -2,7 +2,9 @@
 // A host file read from front to back a piece at a time, through the host
 // calls (HostCalls.h), so that a large file is never held whole.
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <string>
 #include <sys/stat.h>
 
 namespace winsim::io {
@@ -25,6 +27,9 @@ public:
     // Puts up to `room` bytes at `into` and says how many: 0 at the end of
     // the file, or after an error.
     std::size_t read(char* into, std::size_t room);
+    // Fills `into` with the bytes from `offset` on, leaving the position of
+    // read() as it is; false when the file ends before or cannot be read.
+    bool readAt(std::uint64_t offset, std::string& into);
 
 private:
     int fd_ = -1;

@@ -3,36 +3,15 @@
 // hive would otherwise read and check every key of it first.
 #include "winsim/api/Win32Types.h"
 #include "winsim/io/FileReader.h"
-#include "winsim/io/HostCalls.h"
 #include "winsim/io/ReplacementFile.h"
 #include "winsim/registry/Hive.h"
 #include "winsim/registry/KeyPath.h"
 #include "winsim/registry/RegText.h"
 #include "winsim/registry/ValueLines.h"
 
-#include <cerrno>
 #include <sys/stat.h>
 
 namespace winsim::reg {
-
-namespace {
-
-bool readAt(int fd, std::uint64_t offset, std::string& into)
-{
-    std::size_t done = 0;
-    while (done < into.size()) {
-        const ssize_t n =
-            io::hostCalls().readAt(fd, into.data() + done, into.size() - done, static_cast<off_t>(offset + done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-} // namespace
 
 std::optional<long> Hive::editValueInFile(const std::vector<std::string>& below, std::string_view name,
                                           const KeyEdit& edit)
@@ -58,7 +37,7 @@ std::optional<long> Hive::editValueInFile(const std::vector<std::string>& below,
         return std::nullopt;
     // The key as it would be read with no value but this one.
     std::string lines(place.end - place.begin, '\0');
-    if (!readAt(file.descriptor(), place.begin, lines))
+    if (!file.readAt(place.begin, lines))
         return std::nullopt;
     std::string problem;
     auto tree = parse(regTextHeader() + place.keyLine + lines, layout_, mount_, &problem);
