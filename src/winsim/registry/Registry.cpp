@@ -48,7 +48,7 @@ std::filesystem::path Registry::lockFile() const { return machine_.stateFolder()
 
 std::filesystem::path Registry::writtenRecord(const reg::HiveMount& mount) const
 {
-    // "C:\WINDOWS\SYSTEM.DAT" is noted in "hive C_WINDOWS_SYSTEM.DAT.written".
+    // "C:\WINDOWS\SYSTEM.DAT" is noted in "hive C__WINDOWS_SYSTEM.DAT.written".
     std::string name = "hive ";
     for (char c : mount.file)
         name.push_back(c == '\\' || c == '/' || c == ':' ? '_' : c);
