@@ -7,16 +7,16 @@
 
 namespace winsim::io {
 
-FileReader::FileReader(const std::filesystem::path& path)
+FileReader::FileReader(const std::filesystem::path& path, HostCalls& calls) : calls_(calls)
 {
-    fd_ = hostCalls().open(path.c_str(), O_RDONLY | O_CLOEXEC, 0);
+    fd_ = calls_.open(path.c_str(), O_RDONLY | O_CLOEXEC, 0);
     if (fd_ < 0) {
         error_ = errno;
         return;
     }
     if (::fstat(fd_, &status_) != 0) {
         error_ = errno;
-        hostCalls().close(fd_);
+        calls_.close(fd_);
         fd_ = -1;
     }
 }
@@ -24,7 +24,7 @@ FileReader::FileReader(const std::filesystem::path& path)
 FileReader::~FileReader()
 {
     if (fd_ >= 0)
-        hostCalls().close(fd_);
+        calls_.close(fd_);
 }
 
 std::size_t FileReader::read(char* into, std::size_t room)
@@ -32,7 +32,7 @@ std::size_t FileReader::read(char* into, std::size_t room)
     if (fd_ < 0 || error_ != 0)
         return 0;
     for (;;) {
-        const ssize_t got = hostCalls().read(fd_, into, room);
+        const ssize_t got = calls_.read(fd_, into, room);
         if (got >= 0)
             return static_cast<std::size_t>(got);
         if (errno != EINTR) {
@@ -46,8 +46,7 @@ bool FileReader::readAt(std::uint64_t offset, std::string& into)
 {
     std::size_t done = 0;
     while (fd_ >= 0 && done < into.size()) {
-        const ssize_t n =
-            hostCalls().readAt(fd_, into.data() + done, into.size() - done, static_cast<off_t>(offset + done));
+        const ssize_t n = calls_.readAt(fd_, into.data() + done, into.size() - done, static_cast<off_t>(offset + done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)

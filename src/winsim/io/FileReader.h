@@ -1,6 +1,8 @@
 #pragma once
 // A host file read from front to back a piece at a time, through the host
 // calls (HostCalls.h), so that a large file is never held whole.
+#include "winsim/io/HostCalls.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -11,7 +13,7 @@ namespace winsim::io {
 
 class FileReader {
 public:
-    explicit FileReader(const std::filesystem::path& path);
+    explicit FileReader(const std::filesystem::path& path, HostCalls& calls = hostCalls());
     ~FileReader();
     FileReader(const FileReader&) = delete;
     FileReader& operator=(const FileReader&) = delete;
@@ -32,6 +34,7 @@ public:
     bool readAt(std::uint64_t offset, std::string& into);
 
 private:
+    HostCalls& calls_;
     int fd_ = -1;
     int error_ = 0;
     struct stat status_ {};

@@ -45,6 +45,8 @@ int HostCalls::flock(int fd, int operation) { return ::flock(fd, operation); }
 
 HostCalls& hostCalls() { return *current; }
 
+HostCalls& systemHostCalls() { return systemCalls; }
+
 HostCalls* setHostCalls(HostCalls* calls)
 {
     HostCalls* before = current;

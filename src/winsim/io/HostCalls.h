@@ -41,6 +41,10 @@ public:
 
 // The calls in use: the system's unless a test has put others in place.
 HostCalls& hostCalls();
+// The system's calls, whatever is in place: for reading on a thread of its
+// own, as a test's calls are made for one thread. A thread reads so only
+// where a failure sends the caller back to a read through hostCalls().
+HostCalls& systemHostCalls();
 // Puts `calls` in place (nullptr: the system's again) and returns what was
 // in place before. The caller keeps ownership. Not for use while other
 // threads make calls.

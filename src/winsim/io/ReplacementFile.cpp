@@ -32,6 +32,7 @@ bool ReplacementFile::write(std::string_view bytes)
 {
     if (failed_)
         return false;
+    unflushed_ = true;
     while (!bytes.empty()) {
         const ssize_t n = hostCalls().write(fd_, bytes.data(), bytes.size());
         if (n <= 0) {
@@ -48,6 +49,7 @@ bool ReplacementFile::write(std::string_view bytes)
 bool ReplacementFile::copyFrom(int from, off_t offset, std::size_t length)
 {
     auto& host = hostCalls();
+    unflushed_ = true;
     while (!failed_ && length > 0 && kernelCopies_) {
         const ssize_t n = host.copyRangeAt(from, offset, fd_, length);
         if (n > 0) {
@@ -79,10 +81,20 @@ bool ReplacementFile::copyFrom(int from, off_t offset, std::size_t length)
     return !failed_;
 }
 
+bool ReplacementFile::flush()
+{
+    if (failed_ || hostCalls().fsync(fd_) != 0) {
+        failed_ = true;
+        return false;
+    }
+    unflushed_ = false;
+    return true;
+}
+
 bool ReplacementFile::commit(Durability durability)
 {
     const bool flushed = durability == Durability::flushed;
-    if (failed_ || (flushed && hostCalls().fsync(fd_) != 0)) {
+    if (failed_ || (flushed && unflushed_ && !flush())) {
         discard();
         return false;
     }

@@ -33,6 +33,10 @@ public:
         whenever, // left to the system: a crash may lose the new file (never
                   // half of it under the name) or give an empty one
     };
+    // Flushes what was written so far now rather than in commit(), so that
+    // the wait for the disk can come before other work; false once
+    // anything has failed. commit() then flushes only what came after.
+    bool flush();
     // Puts the file in the target's place (flushed first, by default);
     // false, with the target as it was, when anything failed.
     bool commit(Durability durability = Durability::flushed);
@@ -47,6 +51,7 @@ private:
     int fd_ = -1;
     bool failed_ = false;
     bool kernelCopies_ = true;
+    bool unflushed_ = true; // made, or written to, since the last flush
 };
 
 } // namespace winsim::io

@@ -29,6 +29,33 @@ private:
     io::FileReader& file_;
 };
 
+// Whether the lines of `key` and of every key below it, as the reader found
+// them, stand one after the other from `next` on in the order the writer
+// writes them; `next` ends after the last.
+bool linesFollowOn(const KeyNode& key, std::uint64_t& next)
+{
+    const TextSpan span = key.writtenText();
+    if (span.length == 0 || span.offset != next)
+        return false;
+    next += span.length;
+    for (const KeyNode* child : key.children())
+        if (!linesFollowOn(*child, next))
+            return false;
+    return true;
+}
+
+// Whether `file` holds the header, then every key's lines of `tree` exactly
+// as writing the key makes them, in the writer's order, nothing between and
+// nothing after: what writing the tree makes, byte for byte.
+bool isAsWritten(io::FileReader& file, const KeyTree& tree)
+{
+    const std::string header = regTextHeader();
+    std::string start(header.size(), '\0');
+    std::uint64_t next = header.size();
+    return file.readAt(0, start) && start == header && linesFollowOn(tree.root(), next) &&
+           next == static_cast<std::uint64_t>(file.status().st_size);
+}
+
 } // namespace
 
 Hive::Hive(const FileSystem& files, const HiveLayout& layout, HiveMount mount, std::filesystem::path writtenRecord)
@@ -90,25 +117,43 @@ long Hive::refresh()
     }
     if (tree_ && stamp_ && *stamp_ == *stamp)
         return winapi::ERROR_SUCCESS;
+    TreeRead read = readTree(*host, io::hostCalls());
+    if (read.status != winapi::ERROR_SUCCESS) {
+        forget();
+        problem_ = std::move(read.problem);
+        return read.status;
+    }
+    adopt(std::move(read));
+    return winapi::ERROR_SUCCESS;
+}
+
+Hive::TreeRead Hive::readTree(const std::filesystem::path& host, io::HostCalls& calls, bool checkForm) const
+{
     // The hive is read as it streams in, never held whole; the stamp is
     // that of the file opened, whatever replaced it since it was looked at.
-    io::FileReader file(*host);
+    io::FileReader file(host, calls);
     FileSource source(file);
     HiveReader reader(layout_, mount_, file.isOpen() ? static_cast<std::size_t>(file.status().st_size) : 0);
     const RegReadStatus status = file.isOpen() ? readRegText(source, layout_.codePage(), reader) : RegReadStatus{};
+    TreeRead read;
     if (!file.isOpen() || file.error() != 0) {
-        forget();
-        problem_ = "cannot read " + host->string();
-        return winapi::ERROR_REGISTRY_IO_FAILED;
+        read.status = winapi::ERROR_REGISTRY_IO_FAILED;
+        read.problem = "cannot read " + host.string();
+    } else if (!status.ok()) {
+        read.status = winapi::ERROR_REGISTRY_CORRUPT;
+        read.problem = mount_.file + ": line " + std::to_string(status.errorLine) + ": " + status.error;
+    } else {
+        read.tree = reader.take();
+        read.stamp = FileStamp::of(file.status());
+        read.asWritten = checkForm && isAsWritten(file, *read.tree);
     }
-    if (!status.ok()) {
-        forget();
-        problem_ = mount_.file + ": line " + std::to_string(status.errorLine) + ": " + status.error;
-        return winapi::ERROR_REGISTRY_CORRUPT;
-    }
-    tree_ = reader.take();
-    stamp_ = FileStamp::of(file.status());
-    return winapi::ERROR_SUCCESS;
+    return read;
+}
+
+void Hive::adopt(TreeRead read)
+{
+    tree_ = std::move(read.tree);
+    stamp_ = read.stamp;
 }
 
 void Hive::forget()

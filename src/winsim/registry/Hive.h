@@ -10,6 +10,7 @@
 #include "winsim/registry/KeyNode.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +18,10 @@
 namespace winsim {
 class FileSystem;
 }
+namespace winsim::io {
+class FileReader;
+class HostCalls;
+} // namespace winsim::io
 
 namespace winsim::reg {
 
@@ -43,13 +48,16 @@ public:
     void forget();
 
     // Makes `edit`, which changes no value of the key `below` the hive's
-    // key but the one called `name`, reading only that value's lines, when
-    // the file is the one this hive wrote last and no tree read from it is
-    // at hand: the new file is the old one with those lines replaced (or a
-    // new value's line put after the key's last value), which is what
-    // writing the whole tree would make. nullopt when that cannot be done
-    // (the caller reads the hive whole); otherwise the edit's status, or
-    // ERROR_REGISTRY_IO_FAILED with the file as it was.
+    // key but the one called `name`, from that value's lines, when no tree
+    // read from the file is at hand: the new file is the old one with those
+    // lines replaced (or a new value's line put after the key's last
+    // value), which is what writing the whole tree would make. Only the
+    // value's lines are read when the file is the one this hive wrote last;
+    // any other file is read and checked whole while the new one is
+    // flushed, and must be exactly what the writer makes. nullopt when that
+    // cannot be done (the caller reads the hive whole, or has it read
+    // already); otherwise the edit's status, or ERROR_REGISTRY_IO_FAILED
+    // with the file as it was.
     std::optional<long> editValueInFile(const std::vector<std::string>& below, std::string_view name,
                                         const KeyEdit& edit);
 
@@ -63,6 +71,29 @@ public:
 private:
     std::optional<std::filesystem::path> hostPath(bool lookAgain = false);
     static std::optional<FileStamp> stampOf(const std::filesystem::path& path, int* error);
+    // A hive file read whole: its tree and the stamp of the file read, or
+    // why it could not be read.
+    struct TreeRead {
+        std::unique_ptr<KeyTree> tree;
+        FileStamp stamp;
+        long status = 0; // ERROR_SUCCESS when the tree is there
+        std::string problem;
+        bool asWritten = false; // when asked: the file is exactly what writing the tree makes
+    };
+    // Reads the hive file at `host` through `calls`, and when `checkForm`
+    // says whether it is exactly what writing its tree makes; touches
+    // nothing of this hive's, so it may run on a thread of its own.
+    TreeRead readTree(const std::filesystem::path& host, io::HostCalls& calls, bool checkForm = false) const;
+    // The tree read becomes this hive's.
+    void adopt(TreeRead read);
+    // The change of editValueInFile in the file the reader `file` has open,
+    // of `stamp`. `checkWhole`, when given, is asked before the new file
+    // takes the old one's place (it is flushed by then) whether it may,
+    // given the old file's stamp and where the key's line begins in it.
+    using CheckWhole = std::function<bool(const FileStamp& stamp, std::uint64_t keyBegin)>;
+    std::optional<long> changeInFile(io::FileReader& file, const std::filesystem::path& host, const FileStamp& stamp,
+                                     const std::vector<std::string>& below, std::string_view name, const KeyEdit& edit,
+                                     const CheckWhole* checkWhole);
     // Notes the file just written as this hive's own.
     void noteWritten(const std::filesystem::path& host, const FileStamp& stamp);
 

@@ -84,6 +84,7 @@ private:
                 if (sameName(keyPath_, keyLinePath(line), codePage_)) {
                     inKey_ = true;
                     result_.keyLine = line;
+                    result_.keyBegin = base_ + i;
                 }
                 at = next;
                 continue;

@@ -22,7 +22,8 @@ struct ValueLines {
         unreadable, // the file could not be read, or is not as the writer writes
     };
     Status status = Status::noKey;
-    std::string keyLine; // the key's line as it stands, its line end included
+    std::string keyLine;        // the key's line as it stands, its line end included
+    std::uint64_t keyBegin = 0; // where the key's line begins
     // The value's lines, continued lines included; for an absent value the
     // empty stretch where a new one goes: after the key's last value line.
     std::uint64_t begin = 0, end = 0;

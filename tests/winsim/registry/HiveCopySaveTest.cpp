@@ -15,7 +15,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <functional>
-#include <set>
+#include <map>
 #include <string>
 
 namespace winsim {
@@ -27,8 +27,9 @@ using testing::HostCallsInPlace;
 using testing::sz;
 
 // The system's calls, counting the bytes written to and copied into the
-// drive's files (not the machine's own records); a test can refuse kernel
-// copies, or act when a file is opened for reading.
+// drive's files that then took a file's place (not the machine's own
+// records, nor a new file given up); a test can refuse kernel copies, or
+// act when a file is opened for reading.
 class CountingCalls : public io::HostCalls {
 public:
     std::size_t written = 0;
@@ -43,7 +44,7 @@ public:
             onRead(path);
         const int fd = io::HostCalls::open(path, flags, mode);
         if (fd >= 0 && std::string_view(path).find("/drives/") != std::string_view::npos)
-            onDrive_.insert(fd);
+            onDrive_[fd] = path;
         return fd;
     }
     int close(int fd) override
@@ -54,8 +55,8 @@ public:
     ssize_t write(int fd, const void* data, std::size_t size) override
     {
         const ssize_t n = io::HostCalls::write(fd, data, size);
-        if (onDrive_.count(fd))
-            written += n > 0 ? static_cast<std::size_t>(n) : 0;
+        if (auto file = onDrive_.find(fd); file != onDrive_.end())
+            pending_[file->second].written += n > 0 ? static_cast<std::size_t>(n) : 0;
         return n;
     }
     ssize_t copyRangeAt(int in, off_t from, int out, std::size_t size) override
@@ -67,12 +68,28 @@ public:
             return -1;
         }
         const ssize_t n = io::HostCalls::copyRangeAt(in, from, out, size);
-        copied += n > 0 ? static_cast<std::size_t>(n) : 0;
+        if (auto file = onDrive_.find(out); file != onDrive_.end())
+            pending_[file->second].copied += n > 0 ? static_cast<std::size_t>(n) : 0;
         return n;
+    }
+    int rename(const char* from, const char* to) override
+    {
+        const int result = io::HostCalls::rename(from, to);
+        if (auto file = pending_.find(from); result == 0 && file != pending_.end()) {
+            written += file->second.written;
+            copied += file->second.copied;
+        }
+        pending_.erase(from);
+        return result;
     }
 
 private:
-    std::set<int> onDrive_;
+    struct Counts {
+        std::size_t written = 0;
+        std::size_t copied = 0;
+    };
+    std::map<int, std::string> onDrive_;
+    std::map<std::string, Counts> pending_; // by the path of the file written
 };
 
 const std::string kHeader = "REGEDIT4\r\n\r\n";
@@ -103,9 +120,9 @@ protected:
     // key line and blank line, and the new value's line.
     static std::size_t writtenForNew(const std::string& data)
     {
-        return kHeader.size() + std::string("[HKEY_LOCAL_MACHINE\\Changed]\r\n\r\n").size() +
-               ("\"new\"=\"" + data + "\"\r\n").size();
+        return kHeader.size() + std::string("[HKEY_LOCAL_MACHINE\\Changed]\r\n\r\n").size() + newValueLine(data);
     }
+    static std::size_t newValueLine(const std::string& data) { return ("\"new\"=\"" + data + "\"\r\n").size(); }
     long change(const std::string& data)
     {
         return machine->registry().setValue("HKLM\\Changed", "new", REG_SZ, sz(data));
@@ -202,7 +219,9 @@ TEST_F(HiveCopySaveTest, KeysNotWrittenAsTheWriterWritesThemAreWrittenAnew)
         EXPECT_EQ(calls.written + calls.copied, saved.size());
         EXPECT_EQ(calls.copied > 0, row.copies);
         if (row.keys == kWritten) {
-            EXPECT_EQ(calls.written, writtenForNew("new")) << "only the changed key's lines and the new value";
+            // Read whole and found exactly as the writer makes it, the file
+            // is changed where the value goes.
+            EXPECT_EQ(calls.written, newValueLine("new")) << "only the new value's line";
         }
     }
 }
@@ -214,6 +233,8 @@ TEST_F(HiveCopySaveTest, LaterChangesCopyFromTheFileTheFormerOnesWrote)
     // after it move in the file each time.
     for (const char* data : {"short", "a much longer text than before", ""}) {
         SCOPED_TRACE(data);
+        // With the tree at hand the change is made to it and the hive saved.
+        ASSERT_EQ(machine->registry().openKey("HKLM\\Z"), ERROR_SUCCESS);
         CountingCalls calls;
         {
             HostCallsInPlace inPlace(calls);

@@ -52,8 +52,10 @@ Snapshot snapshot(Machine& machine, const std::filesystem::path& windows)
 
 // How the change is made: by a process that reads the hive whole, or by one
 // that finds the hive as the registry last wrote it and changes the value in
-// the file itself.
-enum class Way { throughTree, inFile };
+// the file itself, or by one that finds the hive in the writer's form but
+// not as the last write left it, and so checks it whole while the changed
+// file is flushed.
+enum class Way { throughTree, inFile, writtenElsewhere };
 
 // The next round's machine, as the process that makes the change sees it.
 Machine& nextRound(testing::MachineRounds& rounds, Way way, std::unique_ptr<Machine>& other)
@@ -64,6 +66,11 @@ Machine& nextRound(testing::MachineRounds& rounds, Way way, std::unique_ptr<Mach
         return machine;
     // Written by this machine's registry; the change comes from another process.
     EXPECT_EQ(machine.registry().rewriteHive("C:\\WINDOWS\\SYSTEM.DAT"), ERROR_SUCCESS);
+    if (way == Way::writtenElsewhere)
+        for (const auto& entry :
+             std::filesystem::directory_iterator(rounds.drive().parent_path().parent_path() / "state"))
+            if (entry.path().extension() == ".written")
+                std::filesystem::remove(entry.path());
     other = rounds.observer();
     return *other;
 }
@@ -131,6 +138,11 @@ void faultLoop(Way way)
 TEST(HiveSaveFaultLoop, EveryFailingCallLeavesTheOldHiveOrTheNewOne) { faultLoop(Way::throughTree); }
 
 TEST(HiveSaveFaultLoop, AChangeMadeInTheFileLeavesTheOldHiveOrTheNewOne) { faultLoop(Way::inFile); }
+
+TEST(HiveSaveFaultLoop, AFileCheckedWhileTheChangeIsFlushedLeavesTheOldHiveOrTheNewOne)
+{
+    faultLoop(Way::writtenElsewhere);
+}
 
 } // namespace
 } // namespace winsim

@@ -180,13 +180,23 @@ TEST_F(ValueInFileTest, ChangesMakeWhatWritingTheWholeTreeMakes)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        // Through the whole tree: the record of the last write is gone.
+        // Through the whole tree: a process that has read the hive already.
         putWrittenHive(paddedHive());
         const std::string before = hiveBytes();
-        forgetWhatWasWritten();
-        ASSERT_EQ(row.change(openAgain()->registry()), row.status);
+        {
+            auto reader = openAgain();
+            ASSERT_EQ(reader->registry().openKey("HKLM\\Apps"), ERROR_SUCCESS);
+            ASSERT_EQ(row.change(reader->registry()), row.status);
+        }
         const std::string throughTree = hiveBytes();
         EXPECT_EQ(throughTree != before, row.status == ERROR_SUCCESS);
+
+        // The same file, but not known to be the one written here: read and
+        // checked whole, then changed where the value stands.
+        putWrittenHive(paddedHive());
+        forgetWhatWasWritten();
+        EXPECT_EQ(row.change(openAgain()->registry()), row.status);
+        EXPECT_TRUE(sameText(hiveBytes(), throughTree)) << "written elsewhere";
 
         putWrittenHive(paddedHive());
         ReadCounter reads;
@@ -265,6 +275,72 @@ TEST_F(ValueInFileTest, AFileWrittenElsewhereIsReadWhole)
         EXPECT_EQ(value.data, sz("changed"));
         EXPECT_EQ(hiveBytes().find("; note"), std::string::npos) << "the hive is written in the writer's form";
     }
+}
+
+// A file the registry did not write last is read and checked whole before
+// a changed one takes its place. Exactly as the writer makes it, it is
+// changed where the value stands and known from then on; any other form, or
+// a fault anywhere in it, and the change goes through the tree (or fails),
+// the changed file made meanwhile given up.
+TEST_F(ValueInFileTest, AFileWrittenElsewhereIsCheckedWholeBeforeItIsReplaced)
+{
+    const std::string zed = "[HKEY_LOCAL_MACHINE\\Zed]\r\n";
+    struct Row {
+        const char* what;
+        std::function<std::string(std::string)> edit;
+        long status;
+        const char* file1; // File1's value after the change; null: the file is as it was
+    } rows[] = {
+        {"as the writer makes it", [](std::string t) { return t; }, ERROR_SUCCESS, "changed"},
+        {"a bad line in a later key",
+         [&](std::string t) { return t.insert(t.find(zed) + zed.size(), "\"bad\"=dword:xyz\r\n"); },
+         ERROR_REGISTRY_CORRUPT, nullptr},
+        {"the key named again later, with the same value",
+         [](std::string t) { return t + "[HKEY_LOCAL_MACHINE\\Apps]\r\n\"File1\"=\"later\"\r\n\r\n"; }, ERROR_SUCCESS,
+         "changed"},
+        {"keys out of the writer's order",
+         [&](std::string t) {
+             const std::string last = t.substr(t.find(zed));
+             return t.erase(t.find(zed)).insert(t.find("[HKEY_LOCAL_MACHINE\\Apps]"), last);
+         },
+         ERROR_SUCCESS, "changed"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        putWrittenHive(kHive);
+        forgetWhatWasWritten();
+        const std::string edited = row.edit(hiveBytes());
+        ASSERT_TRUE(io::writeFileAtomically(systemDat(), edited));
+        const auto filesBefore = std::distance(std::filesystem::directory_iterator(systemDat().parent_path()), {});
+
+        EXPECT_EQ(openAgain()->registry().setValue("HKLM\\Apps", "File1", REG_SZ, sz("changed")), row.status);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(systemDat().parent_path()), {}), filesBefore)
+            << "no changed file left beside the hive";
+        if (!row.file1) {
+            EXPECT_TRUE(sameText(hiveBytes(), edited));
+            continue;
+        }
+        auto reader = openAgain();
+        RegValue value;
+        ASSERT_EQ(reader->registry().queryValue("HKLM\\Apps", "File1", &value), ERROR_SUCCESS);
+        EXPECT_EQ(value.data, sz(row.file1));
+        std::string anew;
+        ASSERT_EQ(reader->registry().exportKey("HKEY_LOCAL_MACHINE", &anew), ERROR_SUCCESS);
+        EXPECT_TRUE(sameText(hiveBytes(), anew)) << "the new file is in the writer's form";
+    }
+
+    // Changed where the value stands, the file is known from then on: the
+    // next change reads only the value's lines.
+    putWrittenHive(paddedHive());
+    forgetWhatWasWritten();
+    ASSERT_EQ(openAgain()->registry().setValue("HKLM\\Apps", "File1", REG_SZ, sz("once")), ERROR_SUCCESS);
+    ReadCounter reads;
+    {
+        auto other = openAgain();
+        HostCallsInPlace inPlace(reads);
+        ASSERT_EQ(other->registry().setValue("HKLM\\Apps", "File1", REG_SZ, sz("twice")), ERROR_SUCCESS);
+    }
+    EXPECT_LT(reads.bytes, hiveBytes().size() / 2);
 }
 
 } // namespace
