@@ -20,7 +20,7 @@ make_hive.py), on a Windows 98 machine in Japanese:
             written by winsim (the round before), so only the value's lines
             are read; in the rows "written elsewhere" the hive file is
             touched before each round, as another program that wrote it
-            would, so that the whole hive is read and checked first
+            would, so that the whole hive is read and checked as well
   window    the program's start until its main window is first drawn
             (window_start_probe, offscreen) on the machine with that hive,
             beside the same on a fresh machine
