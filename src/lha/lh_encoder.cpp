@@ -263,7 +263,9 @@ std::vector<BlockSpan> splitIntoBlocks(const Token* tokens, std::size_t size, in
 // that share a short prefix (the walk leaves most of those behind by
 // changing chains, see match_finder.cpp). Where it packs loosely (program
 // code, pictures) short matches far back pay too, and the eight-byte chain
-// is walked only from a position that has a match of four bytes. Where matches save next
+// is walked only from a position that has a match of four bytes; of those
+// stretches, the ones that still pack to 5 bits a byte or less (program
+// code, not pictures) are parsed as a shortest path. Where matches save next
 // to nothing (data that is already packed) the bytes go out as literals,
 // with a stretch searched now and then in case that changes.
 detail::ParsePlan parsePlan() {
@@ -278,6 +280,7 @@ detail::ParsePlan parsePlan() {
                   .farLength3 = 65535,
                   .shortChainFirst = true},
         .looseAbove = 250,
+        .shortestBelow = 500,
         .literalAbove = 700,
         .literalGain = 3,
         .probeEvery = 8};

@@ -8,6 +8,7 @@ Parser::Parser(std::span<const std::uint8_t> buffer, int dictBits, int np, const
       plan_(plan),
       finder_(buffer, dictBits, memory),
       lazy_(buffer, finder_, kStretch, memory),
+      shortest_(buffer, finder_, kStretch),
       prices_(np) {}
 
 void Parser::restart() {
@@ -28,10 +29,14 @@ void Parser::parseStretch(std::size_t begin, std::size_t end, TokenList& out) {
                    buffer_.begin() + static_cast<std::ptrdiff_t>(end));
         return;
     }
-    lazy_.parse(begin, end, mode_ == Mode::Tight ? plan_.tight : plan_.loose, prices_, out);
+    if (mode_ == Mode::Shortest)
+        shortest_.parse(begin, end, plan_.loose, prices_, out);
+    else
+        lazy_.parse(begin, end, mode_ == Mode::Tight ? plan_.tight : plan_.loose, prices_, out);
     const std::uint64_t bits = prices_.learn(out, first);
     const auto limit = [&](int centibits) { return static_cast<std::uint64_t>(centibits) * (end - begin); };
     Mode next = bits * 100 > limit(plan_.looseAbove) ? Mode::Loose : Mode::Tight;
+    if (next == Mode::Loose && bits * 100 <= limit(plan_.shortestBelow)) next = Mode::Shortest;
     if (bits * 100 > limit(plan_.literalAbove)) {
         // Data that hardly packs: if the matches saved next to nothing over
         // coding the bytes one by one, searching for them is not worth it.

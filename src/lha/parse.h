@@ -3,14 +3,17 @@
 // How a stretch is parsed follows from how the one before it packed. After
 // one that packed tightly (text: long matches far back) the lazy parse
 // walks the chains deep; after one that packed loosely (program code,
-// pictures) it walks less but takes short matches from anywhere in the
-// window; after one where matches saved next to nothing (data that is
-// already packed) the bytes go out as literals unsearched, and only every
-// few stretches is searched in case the data has changed.
+// pictures) the search walks less but takes short matches from anywhere in
+// the window, and where such data still packs well (program code) the
+// stretch is parsed as a shortest path, which finds better cuts between
+// its many short matches; after one where matches saved next to nothing
+// (data that is already packed) the bytes go out as literals unsearched,
+// and only every few stretches is searched in case the data has changed.
 #pragma once
 
 #include "lazy_parse.h"
 #include "match_finder.h"
+#include "shortest_path_parse.h"
 #include "prices.h"
 
 namespace lha::detail {
@@ -21,6 +24,9 @@ struct ParsePlan {
     // Bits per byte of the previous stretch, in 1/100 bit, above which the
     // next one is parsed loosely, and above which it is taken as literals.
     int looseAbove;
+    // Loose stretches after one of at most this many bits per byte are
+    // parsed as a shortest path (pictures pack looser and have no time for it).
+    int shortestBelow;
     int literalAbove;
     // ... provided the matches saved less than this (in 1/1000) over
     // coding each byte as a literal.
@@ -48,13 +54,14 @@ public:
     void parseStretch(std::size_t begin, std::size_t end, TokenList& out);
 
 private:
-    enum class Mode { Tight, Loose, Literal };
+    enum class Mode { Tight, Loose, Shortest, Literal };
 
     std::span<const std::uint8_t> buffer_;
     int np_;
     ParsePlan plan_;
     MatchFinder finder_;
     LazyParser lazy_;
+    ShortestPathParser shortest_;
     Prices prices_;
     Mode mode_ = Mode::Tight;  // the first stretch is parsed lazily to learn prices from
     int literalRun_ = 0;

@@ -43,6 +43,13 @@ Bytes periodicWithFlaws(std::size_t size) {
     return out;
 }
 
+Bytes programCodeWithRunAndFarCopy() {
+    Bytes code = test::programCode(300000, 6);
+    std::fill_n(code.begin() + 60000, 10000, std::uint8_t{0});
+    std::copy_n(code.begin() + 100000, 3000, code.begin() + 100000 + 65535);
+    return code;
+}
+
 std::vector<Sample> samples() {
     Bytes mixed = registryText(40000, 3);
     const Bytes random = noise(30000, 4);
@@ -64,8 +71,12 @@ std::vector<Sample> samples() {
         {"repeat_to_the_last_byte", Bytes{'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'a', 'b', 'c', 'd', 'e',
                                           'f', 'g', 'h', 'i', 'j', 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j'}},
         {"periodic_with_flaws", periodicWithFlaws(200000)},
-        // Loosely packing data with many short matches: parsed by prices.
         {"sixteen_symbols", smallAlphabet(150000)},
+        // Many short matches: parsed as a shortest path after the first
+        // stretch. Over 65535 tokens, so blocks are cut at their limit too;
+        // a run of zeros across a stretch's end; a copy exactly as far back
+        // as the -lh7- window reaches.
+        {"program_code", programCodeWithRunAndFarCopy()},
     };
 }
 

@@ -37,6 +37,8 @@ std::vector<Content> sampleFiles() {
         {{"WIN", "WIN.INI"}, test::registryText(4000, 13)},
         {{"WIN", "SYSTEM", "MIXED.DAT"}, mixed},
         {{"WIN", "NOISE.BIN"}, test::noise(5000, 14)},
+        // Machine code is parsed as a shortest path.
+        {{"WIN", "SYSTEM", "KRNL386.EXE"}, test::programCode(300000, 15)},
         {{"EMPTY.TXT"}, {}},
     };
 }

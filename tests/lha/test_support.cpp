@@ -46,6 +46,28 @@ Bytes noise(std::size_t size, unsigned seed) {
     return data;
 }
 
+Bytes programCode(std::size_t size, unsigned seed) {
+    std::mt19937 rng(seed);
+    std::vector<Bytes> words(400);
+    for (auto& word : words) {
+        word.resize(1 + rng() % 7);
+        for (auto& b : word) b = static_cast<std::uint8_t>(rng());
+    }
+    Bytes data;
+    while (data.size() < size) {
+        if (rng() % 4 == 0) {
+            data.push_back(static_cast<std::uint8_t>(rng()));
+            continue;
+        }
+        // Squaring skews the choice towards the first words.
+        const double r = static_cast<double>(rng()) / static_cast<double>(std::mt19937::max());
+        const Bytes& word = words[static_cast<std::size_t>(r * r * static_cast<double>(words.size() - 1))];
+        data.insert(data.end(), word.begin(), word.end());
+    }
+    data.resize(size);
+    return data;
+}
+
 Bytes readHostFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

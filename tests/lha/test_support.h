@@ -23,6 +23,10 @@ private:
 // Deterministic sample contents.
 Bytes registryText(std::size_t size, unsigned seed = 1);
 Bytes noise(std::size_t size, unsigned seed = 1);
+// Like machine code: short byte sequences from a small vocabulary, some
+// far more common than others, between odd bytes. It packs to 3 to 5 bits
+// a byte, with many short matches.
+Bytes programCode(std::size_t size, unsigned seed = 1);
 
 Bytes readHostFile(const std::string& path);
 void writeHostFile(const std::string& path, const Bytes& data);
