@@ -1,14 +1,14 @@
 #!/usr/bin/env python3
 """Builds an LHA benchmark corpus from files of the machine it runs on.
 
-    bench/lha/machine_corpus.py OUTDIR [--set check|tuning] [--winsim WINSIM]
+    bench/lha/machine_corpus.py OUTDIR [--set check|tuning|fresh] [--winsim WINSIM]
 
 writes the files into OUTDIR/files and their list into OUTDIR/MANIFEST. Every
 file is taken or made from what a Debian machine has installed, in a fixed
 order, so another run on the same machine rebuilds the same bytes (MANIFEST
 lists each file's source, size and SHA-256 to check that).
 
-There are two sets, from different files of the machine. The encoder's
+There are three sets, from different files of the machine. The encoder's
 search depths and parse choices were tuned on "tuning"; the published
 figures come from "check" (the default), which no choice was made on.
 
@@ -38,6 +38,16 @@ check:
   changelog.gz  another gzip-compressed change log
   tree.png, overview.png   two PNG pictures of other programs' manuals
   random.bin    4 MiB of seeded pseudo-random bytes: data that cannot pack
+
+fresh (real files only, none of them in the other two sets; made to check
+that a figure holds on data nothing was chosen on or measured on before):
+  prose.txt     the copyright files under /usr/share/doc, in path order
+  headers.h     the C++ library's headers (/usr/include/c++), in path order
+  registry.reg  as in "check", with make_hive.py seed 11
+  program.bin   /usr/bin/shellcheck (or ctest)
+  library.so    the Qt core library
+  changelog.gz  the X server's gzip-compressed change log
+  scatter.png, xtree.png   two more PNG pictures of other programs' manuals
 """
 import argparse
 import gzip
@@ -253,7 +263,7 @@ def check_headers():
     return concatenate(list(reversed(files_under("/usr/include", ".h"))), HEADER_BYTES, lambda p: open(p, "rb").read())
 
 
-def exported_registry(winsim, work):
+def exported_registry(winsim, work, seed="5"):
     """HKEY_LOCAL_MACHINE of a machine with 100 000 values more, as the registry editor exports it."""
     if not winsim:
         sys.exit("the check set needs --winsim (the registry export is made on a simulated machine)")
@@ -263,7 +273,7 @@ def exported_registry(winsim, work):
     subprocess.check_call([winsim, "create", machine, "--os", "win98", "--lang", "ja"], stdout=subprocess.DEVNULL)
     hive = subprocess.check_output([winsim, "--machine", machine, "path", "C:\\WINDOWS\\SYSTEM.DAT"]).decode().strip()
     generated = hive + ".new"
-    saved, sys.argv = sys.argv, ["make_hive.py", hive, generated, "spread", "100000", "5"]
+    saved, sys.argv = sys.argv, ["make_hive.py", hive, generated, "spread", "100000", seed]
     try:
         make_hive.main()
     finally:
@@ -299,14 +309,41 @@ def check_set(args):
     ]
 
 
+def fresh_set(args):
+    gzipped = first_existing(["/usr/share/doc/xserver-common/changelog.gz", "/usr/share/doc/xvfb/changelog.gz",
+                              "/usr/share/doc/linux-libc-dev/changelog.Debian.gz"])
+    pngs = [first_existing(["/usr/share/doc/nodejs/contributing/doc_img/scatter-plot.png"]),
+            first_existing(["/usr/share/doc/valgrind/html/images/kcachegrind_xtree.png"])]
+    program = first_existing(["/usr/bin/shellcheck", "/usr/bin/ctest"])
+    library = first_existing(["/usr/lib/x86_64-linux-gnu/libQt6Core.so.6"])
+    copyrights = sorted(os.path.join(root, "copyright") for root, _, names in os.walk("/usr/share/doc")
+                        if "copyright" in names)
+    cxx = files_under("/usr/include/c++", "")
+    work = tempfile.mkdtemp(prefix="lha-corpus-")
+    try:
+        registry = exported_registry(args.winsim, work, "11")
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    return [
+        ("prose.txt", "/usr/share/doc/**/copyright in path order", concatenate(copyrights, PROSE_BYTES, unpacked)),
+        ("headers.h", "/usr/include/c++/** in path order", concatenate(cxx, HEADER_BYTES, lambda p: open(p, "rb").read())),
+        ("registry.reg", "winsim reg export of HKEY_LOCAL_MACHINE, make_hive.py spread 100000 seed 11", registry),
+        ("program.bin", program, open(program, "rb").read()),
+        ("library.so", library, open(library, "rb").read()),
+        ("changelog.gz", gzipped, open(gzipped, "rb").read()),
+        ("scatter.png", pngs[0], open(pngs[0], "rb").read()),
+        ("xtree.png", pngs[1], open(pngs[1], "rb").read()),
+    ]
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("out")
-    parser.add_argument("--set", choices=("check", "tuning"), default="check")
+    parser.add_argument("--set", choices=("check", "tuning", "fresh"), default="check")
     parser.add_argument("--winsim", help="the winsim command, for the check set's registry export")
     args = parser.parse_args()
     os.makedirs(os.path.join(args.out, "files"), exist_ok=True)
-    entries = check_set(args) if args.set == "check" else tuning_set(args)
+    entries = {"check": check_set, "tuning": tuning_set, "fresh": fresh_set}[args.set](args)
     with open(os.path.join(args.out, "MANIFEST"), "w") as manifest:
         for name, source, data in entries:
             with open(os.path.join(args.out, "files", name), "wb") as f:

@@ -9,7 +9,8 @@
 # (default build-rel); it is configured and built when it has none of them:
 #   cmake -S . -B build-rel -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
 #   cmake --build build-rel --target kivora-lha winsim kivora
-# CORPUS_SET is "check" (default: files no tuning looked at) or "tuning".
+# CORPUS_SET is "check" (default: files no tuning looked at), "tuning", or
+# "fresh" (real files that neither of the others holds).
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
