@@ -54,7 +54,6 @@ import gzip
 import hashlib
 import os
 import random
-import shutil
 import subprocess
 import sys
 import tempfile
@@ -263,25 +262,27 @@ def check_headers():
     return concatenate(list(reversed(files_under("/usr/include", ".h"))), HEADER_BYTES, lambda p: open(p, "rb").read())
 
 
-def exported_registry(winsim, work, seed="5"):
+def exported_registry(winsim, seed):
     """HKEY_LOCAL_MACHINE of a machine with 100 000 values more, as the registry editor exports it."""
     if not winsim:
-        sys.exit("the check set needs --winsim (the registry export is made on a simulated machine)")
+        sys.exit("the check and fresh sets need --winsim (the registry export is made on a simulated machine)")
     sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "winsim"))
     import make_hive  # noqa: E402
-    machine = os.path.join(work, "machine")
-    subprocess.check_call([winsim, "create", machine, "--os", "win98", "--lang", "ja"], stdout=subprocess.DEVNULL)
-    hive = subprocess.check_output([winsim, "--machine", machine, "path", "C:\\WINDOWS\\SYSTEM.DAT"]).decode().strip()
-    generated = hive + ".new"
-    saved, sys.argv = sys.argv, ["make_hive.py", hive, generated, "spread", "100000", seed]
-    try:
-        make_hive.main()
-    finally:
-        sys.argv = saved
-    os.replace(generated, hive)
-    export = os.path.join(work, "export.reg")
-    subprocess.check_call([winsim, "--machine", machine, "reg", "export", export, "HKEY_LOCAL_MACHINE"])
-    return open(export, "rb").read()
+    with tempfile.TemporaryDirectory(prefix="lha-corpus-") as work:
+        machine = os.path.join(work, "machine")
+        subprocess.check_call([winsim, "create", machine, "--os", "win98", "--lang", "ja"], stdout=subprocess.DEVNULL)
+        hive = subprocess.check_output([winsim, "--machine", machine, "path", "C:\\WINDOWS\\SYSTEM.DAT"]).decode().strip()
+        generated = hive + ".new"
+        saved, sys.argv = sys.argv, ["make_hive.py", hive, generated, "spread", "100000", seed]
+        try:
+            make_hive.main()
+        finally:
+            sys.argv = saved
+        os.replace(generated, hive)
+        export = os.path.join(work, "export.reg")
+        subprocess.check_call([winsim, "--machine", machine, "reg", "export", export, "HKEY_LOCAL_MACHINE"])
+        with open(export, "rb") as f:
+            return f.read()
 
 
 def check_set(args):
@@ -291,11 +292,7 @@ def check_set(args):
             first_existing(["/usr/share/info/gnupg-module-overview.png", "/usr/share/doc/nodejs/contributing/doc_img/scatter-plot.png"])]
     program = first_existing(["/usr/bin/gdb", "/usr/bin/ctest", "/usr/bin/cpack"])
     library = first_existing(["/usr/lib/x86_64-linux-gnu/libQt6Widgets.so.6", "/usr/lib/x86_64-linux-gnu/libQt6Core.so.6"])
-    work = tempfile.mkdtemp(prefix="lha-corpus-")
-    try:
-        registry = exported_registry(args.winsim, work)
-    finally:
-        shutil.rmtree(work, ignore_errors=True)
+    registry = exported_registry(args.winsim, "5")
     return [
         ("prose.txt", "/usr/share/common-licenses, man pages of sections 7, 5, 8, 3, uncompressed", check_prose()),
         ("headers.h", "/usr/include/**/*.h in reverse path order", check_headers()),
@@ -319,11 +316,7 @@ def fresh_set(args):
     copyrights = sorted(os.path.join(root, "copyright") for root, _, names in os.walk("/usr/share/doc")
                         if "copyright" in names)
     cxx = files_under("/usr/include/c++", "")
-    work = tempfile.mkdtemp(prefix="lha-corpus-")
-    try:
-        registry = exported_registry(args.winsim, work, "11")
-    finally:
-        shutil.rmtree(work, ignore_errors=True)
+    registry = exported_registry(args.winsim, "11")
     return [
         ("prose.txt", "/usr/share/doc/**/copyright in path order", concatenate(copyrights, PROSE_BYTES, unpacked)),
         ("headers.h", "/usr/include/c++/** in path order", concatenate(cxx, HEADER_BYTES, lambda p: open(p, "rb").read())),

@@ -38,8 +38,9 @@ std::optional<long> Hive::editValueInFile(const std::vector<std::string>& below,
 
     // Written by something else: read whole meanwhile, through the system's
     // calls (a failure there only means the caller reads it again, through
-    // the host calls, and finds what is wrong). The tree read is kept
-    // whatever comes of the change, so that the caller need not read again.
+    // the host calls, and finds what is wrong). When the change is not
+    // made here, the tree read is kept, so that the caller need not read
+    // the file again.
     std::future<TreeRead> reading;
     try {
         reading = std::async(std::launch::async,

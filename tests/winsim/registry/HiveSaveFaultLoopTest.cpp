@@ -67,10 +67,7 @@ Machine& nextRound(testing::MachineRounds& rounds, Way way, std::unique_ptr<Mach
     // Written by this machine's registry; the change comes from another process.
     EXPECT_EQ(machine.registry().rewriteHive("C:\\WINDOWS\\SYSTEM.DAT"), ERROR_SUCCESS);
     if (way == Way::writtenElsewhere)
-        for (const auto& entry :
-             std::filesystem::directory_iterator(rounds.drive().parent_path().parent_path() / "state"))
-            if (entry.path().extension() == ".written")
-                std::filesystem::remove(entry.path());
+        testing::forgetWrittenHives(rounds.drive().parent_path().parent_path());
     other = rounds.observer();
     return *other;
 }

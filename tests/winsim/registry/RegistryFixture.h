@@ -41,6 +41,16 @@ inline std::string le32(std::uint32_t n)
     return b;
 }
 
+// Forgets the stamps of the hive files the machine in `machineFolder` wrote,
+// as when another program has written them since: the registry then reads
+// and checks each hive file whole before it changes it.
+inline void forgetWrittenHives(const std::filesystem::path& machineFolder)
+{
+    for (const auto& entry : std::filesystem::directory_iterator(machineFolder / "state"))
+        if (entry.path().extension() == ".written")
+            std::filesystem::remove(entry.path());
+}
+
 class BareMachine {
 public:
     explicit BareMachine(const std::string& os, const std::string& language = "en")

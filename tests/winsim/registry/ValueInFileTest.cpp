@@ -127,12 +127,7 @@ protected:
         EXPECT_TRUE(other) << error;
         return other;
     }
-    void forgetWhatWasWritten() const
-    {
-        for (const auto& entry : std::filesystem::directory_iterator(folder() / "state"))
-            if (entry.path().extension() == ".written")
-                std::filesystem::remove(entry.path());
-    }
+    void forgetWhatWasWritten() const { testing::forgetWrittenHives(folder()); }
 };
 
 TEST_F(ValueInFileTest, ChangesMakeWhatWritingTheWholeTreeMakes)
