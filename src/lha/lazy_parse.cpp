@@ -7,6 +7,7 @@ LazyParser::Choice LazyParser::best(std::size_t pos, std::size_t end, int atLeas
     const int room = static_cast<int>(std::min<std::size_t>(kMaxMatch, end - pos));
     const int count = finder_.find(pos, room, atLeast, *params_, chainShift, found_.data());
     Choice choice;
+    choice.saving = params_->minSaving;
     for (int k = 0; k < count; ++k) {
         const Match& m = found_[static_cast<std::size_t>(k)];
         const auto covered = literalBits_[pos - base_ + static_cast<std::size_t>(m.length)] - literalBits_[pos - base_];
@@ -19,6 +20,7 @@ LazyParser::Choice LazyParser::best(std::size_t pos, std::size_t end, int atLeas
 
 void LazyParser::parse(std::size_t begin, std::size_t end, const ParseParams& params, const Prices& prices,
                        TokenList& out) {
+    finder_.keepSecondLatest3(params.tries3 > 1);
     params_ = &params;
     base_ = begin;
     literalBits_[0] = 0;

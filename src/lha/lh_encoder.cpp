@@ -1,6 +1,7 @@
 // Encoder for -lh5-, -lh6- and -lh7- packed streams: LZSS tokens from the
 // match finder, written in blocks that each carry their own Huffman trees.
 #include "bit_writer.h"
+#include "block_split.h"
 #include "huffman.h"
 #include "lh_format.h"
 #include "parse.h"
@@ -14,11 +15,10 @@ namespace lha {
 namespace {
 
 using detail::BitWriter;
+using detail::Block;
+using detail::positionCode;
+using detail::SymbolCounts;
 using detail::Token;
-
-constexpr std::size_t kMaxBlockTokens = 0xFFFF;  // block size is a 16-bit field
-
-int positionCode(std::uint32_t offset) { return offset == 0 ? 0 : 32 - __builtin_clz(offset); }
 
 struct Tree {
     std::array<std::uint8_t, detail::kNC> lengths{};
@@ -52,20 +52,10 @@ class BlockWriter {
 public:
     BlockWriter(BitWriter& out, const detail::StreamParams& params) : out_(out), params_(params) {}
 
-    void write(const Token* tokens, std::size_t count) {
-        std::array<std::uint32_t, detail::kNC> charFreq{};
-        std::array<std::uint32_t, detail::kMaxNP> posFreq{};
-        for (std::size_t i = 0; i < count; ++i) {
-            const Token t = tokens[i];
-            if (t < 256) {
-                ++charFreq[t];
-            } else {
-                ++charFreq[t >> 16];
-                ++posFreq[static_cast<std::size_t>(positionCode(t & 0xFFFF))];
-            }
-        }
+    // `counts` are those of the tokens.
+    void write(const Token* tokens, std::size_t count, const SymbolCounts& counts) {
         out_.put(16, static_cast<std::uint32_t>(count));
-        charTree_.build(charFreq.data(), detail::kNC);
+        charTree_.build(counts.chars.data(), detail::kNC);
         if (charTree_.usedSymbols <= 1) {
             out_.put(detail::kTBits, 0);
             out_.put(detail::kTBits, 0);
@@ -74,7 +64,7 @@ public:
         } else {
             writeCharTree();
         }
-        posTree_.build(posFreq.data(), params_.np);
+        posTree_.build(counts.positions.data(), params_.np);
         writePtTree(posTree_, params_.np, params_.pbits, -1);
 
         for (std::size_t i = 0; i < count; ++i) {
@@ -163,100 +153,6 @@ private:
     Tree charTree_, posTree_, tempTree_;
 };
 
-// Symbol statistics of a run of tokens, used to decide where blocks end.
-struct Histogram {
-    std::array<std::uint32_t, detail::kNC> chars{};
-    std::array<std::uint32_t, detail::kMaxNP> positions{};
-    std::size_t tokens = 0;
-
-    void add(const Token* t, std::size_t count) {
-        for (std::size_t i = 0; i < count; ++i) {
-            if (t[i] < 256) {
-                ++chars[t[i]];
-            } else {
-                ++chars[t[i] >> 16];
-                ++positions[static_cast<std::size_t>(positionCode(t[i] & 0xFFFF))];
-            }
-        }
-        tokens += count;
-    }
-    void add(const Histogram& other) {
-        for (std::size_t i = 0; i < chars.size(); ++i) chars[i] += other.chars[i];
-        for (std::size_t i = 0; i < positions.size(); ++i) positions[i] += other.positions[i];
-        tokens += other.tokens;
-    }
-
-    // Estimated bits for a block with these statistics: the entropy of the
-    // codes plus a rough price for sending the trees.
-    double cost(int np) const {
-        return entropy(chars.data(), detail::kNC, 5.0) + entropy(positions.data(), np, 4.0) + 60.0;
-    }
-
-private:
-    // n log2 n, from a table for the small counts that most symbols have.
-    static double nLogN(std::uint32_t n) {
-        static const std::vector<float> table = [] {
-            std::vector<float> t(4096);
-            for (std::size_t i = 1; i < t.size(); ++i) t[i] = static_cast<float>(i * std::log2(static_cast<double>(i)));
-            return t;
-        }();
-        return n < table.size() ? table[n] : n * std::log2(static_cast<double>(n));
-    }
-
-    static double entropy(const std::uint32_t* freq, int count, double treeBitsPerSymbol) {
-        std::uint32_t total = 0;
-        double sum = 0, tree = 0;
-        for (int i = 0; i < count; ++i) {
-            if (freq[i] == 0) continue;
-            total += freq[i];
-            sum += nLogN(freq[i]);
-            tree += treeBitsPerSymbol;
-        }
-        return total > 0 ? nLogN(total) - sum + tree : 0.0;
-    }
-};
-
-struct BlockSpan {
-    std::size_t start, count;
-};
-
-constexpr std::size_t kChunk = 2048;  // tokens
-
-// Cuts the tokens into chunks and merges neighbours while one shared set of
-// trees is cheaper than two; data whose statistics drift gets more blocks.
-// Each block starts with a fresh chunk and grows by what follows only, so
-// splitting whole chunks from the start of any block on gives the same cuts.
-std::vector<BlockSpan> splitIntoBlocks(const Token* tokens, std::size_t size, int np) {
-    std::vector<BlockSpan> blocks;
-    Histogram current;
-    double currentCost = 0;
-    std::size_t start = 0;
-    for (std::size_t at = 0; at < size; at += kChunk) {
-        const std::size_t count = std::min(kChunk, size - at);
-        Histogram chunk;
-        chunk.add(tokens + at, count);
-        if (current.tokens == 0) {
-            current = chunk;
-            currentCost = current.cost(np);
-            continue;
-        }
-        Histogram merged = current;
-        merged.add(chunk);
-        const double mergedCost = merged.cost(np);
-        if (merged.tokens <= kMaxBlockTokens && mergedCost <= currentCost + chunk.cost(np)) {
-            current = merged;
-            currentCost = mergedCost;
-        } else {
-            blocks.push_back({start, current.tokens});
-            start = at;
-            current = chunk;
-            currentCost = current.cost(np);
-        }
-    }
-    if (current.tokens) blocks.push_back({start, current.tokens});
-    return blocks;
-}
-
 // Tuned on prose, C headers, registry text, programs and pictures (see
 // bench/lha/RESULTS.md). Where data packs tightly (text) the walks go deep
 // into the eight-byte chains: the best matches lie far back, behind many
@@ -269,21 +165,28 @@ std::vector<BlockSpan> splitIntoBlocks(const Token* tokens, std::size_t size, in
 // to nothing (data that is already packed) the bytes go out as literals,
 // with a stretch searched now and then in case that changes.
 detail::ParsePlan parsePlan() {
-    return {
-        .tight =
-            {.shortChain = 8, .longChain = 64, .goodLength = 8, .lazyLength = 32, .niceLength = 64, .farLength3 = 4096},
-        .loose = {.shortChain = 16,
-                  .longChain = 128,
-                  .goodLength = 8,
-                  .lazyLength = 32,
-                  .niceLength = 64,
-                  .farLength3 = 65535,
-                  .shortChainFirst = true},
-        .looseAbove = 250,
-        .shortestBelow = 500,
-        .literalAbove = 700,
-        .literalGain = 3,
-        .probeEvery = 8};
+    return {.tight = {.shortChain = 8,
+                      .longChain = 64,
+                      .goodLength = 8,
+                      .lazyLength = 32,
+                      .niceLength = 64,
+                      .farLength3 = 4096,
+                      .tries3 = 1},
+            .loose = {.shortChain = 16,
+                      .longChain = 128,
+                      .goodLength = 8,
+                      .lazyLength = 32,
+                      .niceLength = 64,
+                      .farLength3 = 65535,
+                      .tries3 = 2,
+                      .minSaving = -2,
+                      .shortChainFirst = true},
+            .looseAbove = 250,
+            .looseFirstAbove = 700,
+            .shortestBelow = 500,
+            .literalAbove = 700,
+            .literalGain = 3,
+            .probeEvery = 8};
 }
 
 }  // namespace
@@ -291,10 +194,10 @@ detail::ParsePlan parsePlan() {
 // The input goes through a buffer of the largest window plus a stretch
 // area. Stretches are parsed as soon as the buffer holds them and the 8
 // bytes after them; when the buffer is full its last window moves to the
-// front. Tokens wait until they fill several blocks; the last block stays
-// behind in case what follows joins it, so the blocks come out as if the
-// whole input had been parsed first. Memory stays the same whatever the
-// size of the input.
+// front. Tokens wait until they fill several blocks; the blocks are chosen
+// over all the waiting tokens, and the last stays behind in case what
+// follows joins it. The cuts depend only on the input, not on the pieces
+// it comes in. Memory stays the same whatever the size of the input.
 class Compressor::Impl {
 public:
     Impl(Method method, ByteSink sink)
@@ -304,6 +207,7 @@ public:
           buffer_(static_cast<std::uint8_t*>(memory_.take(kCapacity))),
           parser_({buffer_, kCapacity}, params_.dictBits, params_.np, parsePlan(), memory_),
           tokens_(&memory_),
+          splitter_(kMaxTokens, params_.np, memory_),
           bits_({static_cast<std::uint8_t*>(memory_.take(kBitBytes)), kBitBytes}, sink_),
           blocks_(bits_, params_) {
         tokens_.reserve(kMaxTokens);
@@ -339,18 +243,20 @@ public:
 private:
     using Parser = detail::Parser;
     static constexpr std::size_t kHistory = std::size_t{1} << 16;  // the largest window
-    static constexpr std::size_t kCapacity = kHistory + (std::size_t{1} << 19);
+    static constexpr std::size_t kCapacity = kHistory + (std::size_t{1} << 18);
     static constexpr std::size_t kLookahead = 8;  // bytes a position's hash reads
     static constexpr std::size_t kFlushTokens = std::size_t{3} << 15;
     static constexpr std::size_t kMaxTokens = kFlushTokens + Parser::kStretch;
     static constexpr std::size_t kBitBytes = std::size_t{1} << 14;  // packed bytes before they go to the sink
     // The buffer, the match finder's tables (two chains of links and
-    // heads, the three-byte heads), the parser's running prices, the
-    // tokens and the packed bytes: under two MiB, one huge page, so that
-    // nothing the packer touches costs a page fault of its own.
-    static constexpr std::size_t kWorkBytes = kCapacity + 2 * (kHistory * 2 + (std::size_t{1} << 15) * 4) +
-                                              (std::size_t{1} << 17) * 2 + (Parser::kStretch + 1) * 4 +
-                                              kMaxTokens * sizeof(Token) + kBitBytes;
+    // heads, the three-byte tables), the parser's running prices, the
+    // tokens, their counts per chunk and the packed bytes: under two MiB,
+    // one huge page, so that nothing the packer touches costs a page fault
+    // of its own.
+    static constexpr std::size_t kWorkBytes =
+        kCapacity + 2 * (kHistory * 2 + (std::size_t{1} << 15) * 4) + (std::size_t{1} << 17) * 4 +
+        (Parser::kStretch + 1) * 4 + kMaxTokens * sizeof(Token) +
+        (kMaxTokens / detail::BlockSplitter::kChunk + 1) * detail::BlockSplitter::kChunkCountsBytes + kBitBytes;
     static_assert(kWorkBytes + 16 * 64 <= std::size_t{2} << 20, "the work memory fits one huge page");
 
     void parseReady(bool inputComplete) {
@@ -378,10 +284,12 @@ private:
     // the last, cut from whole chunks only (a part chunk may decide a cut
     // that the whole one would not).
     void writeBlocks(bool all) {
+        constexpr std::size_t kChunk = detail::BlockSplitter::kChunk;
         const std::size_t cutFrom = all ? tokens_.size() : tokens_.size() - tokens_.size() % kChunk;
-        const std::vector<BlockSpan> blocks = splitIntoBlocks(tokens_.data(), cutFrom, params_.np);
+        const std::vector<Block> blocks = splitter_.split(tokens_.data(), cutFrom);
         const std::size_t ready = all ? blocks.size() : blocks.size() - 1;
-        for (std::size_t i = 0; i < ready; ++i) blocks_.write(tokens_.data() + blocks[i].start, blocks[i].count);
+        for (std::size_t i = 0; i < ready; ++i)
+            blocks_.write(tokens_.data() + blocks[i].start, blocks[i].count, blocks[i].counts);
         if (!all) tokens_.erase(tokens_.begin(), tokens_.begin() + static_cast<std::ptrdiff_t>(blocks.back().start));
         bits_.drain();
     }
@@ -393,6 +301,7 @@ private:
     std::size_t fill_ = 0, parsed_ = 0;
     Parser parser_;
     detail::TokenList tokens_;
+    detail::BlockSplitter splitter_;
     BitWriter bits_;
     BlockWriter blocks_;
 };

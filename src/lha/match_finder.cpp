@@ -112,7 +112,8 @@ MatchFinder::MatchFinder(std::span<const std::uint8_t> data, int dictBits, WorkM
       maxDistance_((std::int32_t{1} << dictBits) - 1),
       short_(dictBits, memory),
       long_(dictBits, memory),
-      head3_(std::size_t{1} << kHash3Bits, memory) {}
+      latest3_(std::size_t{1} << kHash3Bits, memory),
+      second3_(std::size_t{1} << kHash3Bits, memory) {}
 
 void Chains::slide(std::int32_t shift) {
     for (std::int32_t& head : head_) head = head > shift ? head - shift : 0;
@@ -122,14 +123,16 @@ void MatchFinder::slide(std::size_t shift) {
     const auto by = static_cast<std::int32_t>(shift);
     short_.slide(by);
     long_.slide(by);
-    previous3_ = previous3_ >= by ? previous3_ - by : -1;
+    // The three-byte tables keep the low 16 bits of positions, which a
+    // slide by whole multiples of 64 KiB leaves as they are.
 }
 
 void MatchFinder::restart() {
     short_.clear();
     long_.clear();
-    head3_.clear();
-    previous3_ = -1;
+    latest3_.clear();
+    second3_.clear();
+    latestBefore3_ = secondBefore3_ = 0;
 }
 
 int MatchFinder::find(std::size_t pos, int maxLength, int atLeast, const ParseParams& params, int chainShift,
@@ -138,11 +141,21 @@ int MatchFinder::find(std::size_t pos, int maxLength, int atLeast, const ParsePa
     if (pos + 8 > size_ || maxLength < kMinMatch || atLeast >= maxLength) return 0;
     const auto at = static_cast<std::int32_t>(pos);
     Search search{data_, data_ + pos, at, at - maxDistance_, maxLength, params.niceLength, atLeast, out};
-    if (search.best < kMinMatch && previous3_ >= 0 && at - previous3_ <= std::min(params.farLength3, maxDistance_)) {
-        const std::uint8_t* there = data_ + previous3_;
+    if (search.best < kMinMatch) {
+        // The latest position with these three bytes is the nearest, and
+        // the cheapest to code.
+        const std::int32_t far = std::min({params.farLength3, maxDistance_, at});
         const std::uint8_t* here = data_ + pos;
-        if (there[0] == here[0] && there[1] == here[1] && there[2] == here[2])
-            search.offer(previous3_, matchLength(there, here, maxLength));
+        const std::uint16_t latest[2] = {latestBefore3_, secondBefore3_};
+        for (int k = 0; k < params.tries3 && latest[k] != 0; ++k) {
+            const std::int32_t back = (at - latest[k]) & 0xFFFF;
+            if (back == 0 || back > far) continue;
+            const std::uint8_t* there = here - back;
+            if (there[0] == here[0] && there[1] == here[1] && there[2] == here[2]) {
+                search.offer(at - back, matchLength(there, here, maxLength));
+                break;
+            }
+        }
     }
     // The eight-byte chains first: they reach the long matches in fewest
     // steps. A match of eight bytes or more is in both chains, so once the

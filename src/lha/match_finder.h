@@ -20,6 +20,13 @@ struct ParseParams {
     int lazyLength;  // lazy parse: a match this long is taken without looking ahead
     int niceLength;  // a match this long ends the search
     int farLength3;  // 3-byte matches further away than this are dropped
+    int tries3;      // latest positions of a three-byte prefix compared (1 or 2)
+    // A match is chosen only if it saves more than this many bits over
+    // literals at the learnt prices. Below zero where data packs loosely:
+    // prices learnt from what was chosen before make rarely chosen
+    // matches (three bytes from far back) dear, so they would stay
+    // unchosen even where taking them all makes their codes cheap.
+    int minSaving = 0;
     // Walk the four-byte chain first, and the eight-byte one only when
     // that found a match of four bytes or more. Where data packs loosely
     // most positions have no such match, and their eight-byte chains hold
@@ -88,8 +95,8 @@ private:
 // first four bytes and finds the close matches; on repetitive text it
 // fills up with near misses, so a second chain links positions sharing
 // eight bytes and reaches the long matches far back in the window for the
-// same number of steps. A table of the latest position of every
-// three-byte prefix adds short close matches.
+// same number of steps. Tables of the latest positions of every
+// three-byte prefix add short matches.
 //
 // The finder works on a buffer that a streaming caller refills: positions
 // are offsets into it, only the bytes before end() exist, and slide() moves
@@ -109,23 +116,31 @@ public:
     // Forgets every position, for a new input in the same buffer.
     void restart();
 
+    // Whether the positions inserted from now on keep the second latest
+    // position of their three-byte prefix too (searches with tries3 = 2).
+    // Keeping it costs a read of the table on every insert.
+    void keepSecondLatest3(bool keep) { keepSecond3_ = keep; }
+
     // Every position is inserted, in order, before it is searched.
     void insert(std::size_t pos) {
         const auto at = static_cast<std::int32_t>(pos);
         if (pos + 8 > size_) {
             short_.cut(at);
             long_.cut(at);
-            previous3_ = -1;
+            latestBefore3_ = secondBefore3_ = 0;
             return;
         }
         std::uint64_t word;
         std::memcpy(&word, data_ + pos, 8);
         short_.insert(word << 32, at);
         long_.insert(word, at);
-        const std::uint32_t h3 = ((static_cast<std::uint32_t>(word) & 0xFFFFFF) * 0x9E3779B1u) >> (32 - kHash3Bits);
-        const std::int32_t back = (at - head3_[h3]) & 0xFFFF;
-        previous3_ = back != 0 && back <= at ? at - back : -1;
-        head3_[h3] = static_cast<std::uint16_t>(at);
+        const std::uint32_t h = hash3(word);
+        latestBefore3_ = latest3_[h];
+        if (keepSecond3_) {
+            secondBefore3_ = second3_[h];
+            second3_[h] = latestBefore3_;
+        }
+        latest3_[h] = static_cast<std::uint16_t>(at);
     }
 
     // Inserts the positions [from, to), none of which will be searched:
@@ -139,8 +154,9 @@ public:
             std::memcpy(&word, data_ + pos, 8);
             short_.insert(word << 32, at);
             long_.insert(word, at);
-            head3_[((static_cast<std::uint32_t>(word) & 0xFFFFFF) * 0x9E3779B1u) >> (32 - kHash3Bits)] =
-                static_cast<std::uint16_t>(at);
+            const std::uint32_t h = hash3(word);
+            if (keepSecond3_) second3_[h] = latest3_[h];
+            latest3_[h] = static_cast<std::uint16_t>(at);
         }
         for (; pos < to; ++pos) insert(pos);
     }
@@ -154,17 +170,27 @@ public:
 private:
     static constexpr int kHash3Bits = 17;
 
+    static std::uint32_t hash3(std::uint64_t word) {
+        return ((static_cast<std::uint32_t>(word) & 0xFFFFFF) * 0x9E3779B1u) >> (32 - kHash3Bits);
+    }
+
     const std::uint8_t* data_;
     std::size_t size_;
     std::int32_t maxDistance_;
     Chains short_;
     Chains long_;
-    // The low 16 bits of the latest position of each three-byte prefix:
-    // half the memory of whole positions, and no window is larger. A slot
-    // never written, or written more than 64 KiB ago, points at some other
-    // position, whose bytes the search compares before it trusts them.
-    ZeroTable<std::uint16_t> head3_;
-    std::int32_t previous3_ = -1;
+    // The low 16 bits of the latest position of each three-byte prefix,
+    // and of the one before it: half the memory of whole positions, and no
+    // window is larger. The second keeps most of the prefixes that another
+    // one hashing alike pushes out; short matches far back are what loosely
+    // packing data (pictures) has most. A position never written, or
+    // written more than 64 KiB ago, points at some other one, whose bytes
+    // the search compares before it trusts them; 0 counts as none.
+    ZeroTable<std::uint16_t> latest3_;
+    ZeroTable<std::uint16_t> second3_;
+    bool keepSecond3_ = false;
+    // Both, for the position inserted last, as they were before it.
+    std::uint16_t latestBefore3_ = 0, secondBefore3_ = 0;
 };
 
 }  // namespace lha::detail

@@ -1,6 +1,22 @@
 #include "parse.h"
 
+#include <array>
+#include <cmath>
+
 namespace lha::detail {
+namespace {
+
+// Order-0 entropy of the bytes, in 1/100 bit per byte.
+int entropyCentibits(const std::uint8_t* data, std::size_t size) {
+    std::array<std::uint32_t, 256> counts{};
+    for (std::size_t i = 0; i < size; ++i) ++counts[data[i]];
+    double bits = 0;
+    for (const std::uint32_t c : counts)
+        if (c != 0) bits -= c * std::log2(static_cast<double>(c) / static_cast<double>(size));
+    return static_cast<int>(bits * 100 / static_cast<double>(size));
+}
+
+}  // namespace
 
 Parser::Parser(std::span<const std::uint8_t> buffer, int dictBits, int np, const ParsePlan& plan, WorkMemory& memory)
     : buffer_(buffer),
@@ -15,11 +31,19 @@ void Parser::restart() {
     finder_.restart();
     prices_ = Prices(np_);
     mode_ = Mode::Tight;
+    first_ = true;
     literalRun_ = 0;
 }
 
 void Parser::parseStretch(std::size_t begin, std::size_t end, TokenList& out) {
     const std::size_t first = out.size();
+    if (first_) {
+        // Nothing packed yet to choose by: the bytes themselves tell text
+        // and code (tight) from pictures and packed data (loose), whose
+        // short matches far back a tight search would not look for.
+        first_ = false;
+        if (entropyCentibits(buffer_.data() + begin, end - begin) > plan_.looseFirstAbove) mode_ = Mode::Loose;
+    }
     if (mode_ == Mode::Literal && ++literalRun_ % plan_.probeEvery != 0) {
         // Data that did not pack: its bytes go out as literals, unsearched
         // and left out of the match finder. A later search may still step

@@ -24,6 +24,10 @@ struct ParsePlan {
     // Bits per byte of the previous stretch, in 1/100 bit, above which the
     // next one is parsed loosely, and above which it is taken as literals.
     int looseAbove;
+    // The first stretch has no packed stretch before it: it is parsed
+    // loosely when its bytes' order-0 entropy, in 1/100 bit per byte, is
+    // above this (data already packed, pictures), else tightly.
+    int looseFirstAbove;
     // Loose stretches after one of at most this many bits per byte are
     // parsed as a shortest path (pictures pack looser and have no time for it).
     int shortestBelow;
@@ -63,7 +67,8 @@ private:
     LazyParser lazy_;
     ShortestPathParser shortest_;
     Prices prices_;
-    Mode mode_ = Mode::Tight;  // the first stretch is parsed lazily to learn prices from
+    Mode mode_ = Mode::Tight;
+    bool first_ = true;  // the next stretch is the input's first
     int literalRun_ = 0;
 };
 

@@ -84,6 +84,7 @@ TEST(ShortestPathParse, EachRangeRebuildsItsOwnBytes) {
                                  .lazyLength = 32,
                                  .niceLength = 64,
                                  .farLength3 = 65535,
+                                 .tries3 = 2,
                                  .shortChainFirst = true};
         const Prices prices(kNp);
         std::size_t matched = 0;

@@ -1,0 +1,188 @@
+#include "block_split.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace lha::detail {
+namespace {
+
+// n log2 n for the small counts that most symbols have.
+const float* nLogNTable() {
+    static const std::vector<float> table = [] {
+        std::vector<float> t(4096);
+        for (std::size_t i = 1; i < t.size(); ++i) t[i] = static_cast<float>(i * std::log2(static_cast<double>(i)));
+        return t;
+    }();
+    return table.data();
+}
+
+double nLogN(const float* table, std::uint32_t n) {
+    return n < 4096 ? static_cast<double>(table[n]) : n * std::log2(static_cast<double>(n));
+}
+
+// Adds `more` to `counts` and returns the bits of the sum's symbols at
+// their entropy, plus a price per symbol used for sending its code length.
+template <typename Count>
+double addAndPrice(std::uint32_t* counts, const Count* more, int size, double treeBitsPerSymbol, const float* table) {
+    std::uint32_t total = 0;
+    int used = 0;
+    double sum = 0;
+    for (int i = 0; i < size; ++i) {
+        const std::uint32_t n = counts[i] += more[i];
+        if (n == 0) continue;
+        total += n;
+        sum += nLogN(table, n);
+        ++used;
+    }
+    return total > 0 ? nLogN(table, total) - sum + used * treeBitsPerSymbol : 0.0;
+}
+
+// Trees of a block: a price per code length sent (character and length
+// symbols, positions), and for the rest of its header.
+constexpr double kCharTreeBits = 5.0;
+constexpr double kPositionTreeBits = 4.0;
+constexpr double kBlockBits = 60.0;
+
+template <typename Counts>
+void addTokens(Counts& counts, const Token* tokens, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const Token t = tokens[i];
+        if (t < 256) {
+            ++counts.chars[t];
+        } else {
+            ++counts.chars[t >> 16];
+            ++counts.positions[static_cast<std::size_t>(positionCode(t & 0xFFFF))];
+        }
+    }
+}
+
+void subtract(SymbolCounts& from, const SymbolCounts& counts) {
+    for (std::size_t s = 0; s < from.chars.size(); ++s) from.chars[s] -= counts.chars[s];
+    for (std::size_t p = 0; p < from.positions.size(); ++p) from.positions[p] -= counts.positions[p];
+}
+
+void add(SymbolCounts& to, const SymbolCounts& counts) {
+    for (std::size_t s = 0; s < to.chars.size(); ++s) to.chars[s] += counts.chars[s];
+    for (std::size_t p = 0; p < to.positions.size(); ++p) to.positions[p] += counts.positions[p];
+}
+
+}  // namespace
+
+void SymbolCounts::add(const Token* tokens, std::size_t count) { addTokens(*this, tokens, count); }
+
+BlockSplitter::BlockSplitter(std::size_t maxTokens, int np, WorkMemory& memory)
+    : np_(np),
+      chunks_(static_cast<ChunkCounts*>(memory.take((maxTokens / kChunk + 1) * sizeof(ChunkCounts)))),
+      capacity_(maxTokens / kChunk + 1),
+      best_(capacity_ + 1),
+      from_(capacity_ + 1) {}
+
+double BlockSplitter::price(const SymbolCounts& counts) const {
+    SymbolCounts sum;
+    const float* table = nLogNTable();
+    return kBlockBits + addAndPrice(sum.chars.data(), counts.chars.data(), kNC, kCharTreeBits, table) +
+           addAndPrice(sum.positions.data(), counts.positions.data(), np_, kPositionTreeBits, table);
+}
+
+// The cheapest runs of chunks: best_[end] is the price of the first `end`
+// chunks cut best, from_[end] where its last block starts.
+void BlockSplitter::choose(std::size_t chunks) {
+    const float* table = nLogNTable();
+    best_[0] = 0;
+    for (std::size_t end = 1; end <= chunks; ++end) {
+        best_[end] = std::numeric_limits<double>::infinity();
+        SymbolCounts block;
+        for (std::size_t start = end; start-- > 0 && end - start <= kMaxChunks;) {
+            const ChunkCounts& chunk = chunks_[start];
+            const double price =
+                best_[start] + kBlockBits +
+                addAndPrice(block.chars.data(), chunk.chars.data(), kNC, kCharTreeBits, table) +
+                addAndPrice(block.positions.data(), chunk.positions.data(), np_, kPositionTreeBits, table);
+            if (price < best_[end]) {
+                best_[end] = price;
+                from_[end] = start;
+            }
+        }
+    }
+}
+
+std::vector<Block> BlockSplitter::split(const Token* tokens, std::size_t size) {
+    const std::size_t chunks = (size + kChunk - 1) / kChunk;
+    for (std::size_t k = 0; k < chunks; ++k) {
+        ChunkCounts& chunk = chunks_[k];
+        chunk.chars.fill(0);
+        chunk.positions.fill(0);
+        addTokens(chunk, tokens + k * kChunk, std::min(kChunk, size - k * kChunk));
+    }
+    choose(chunks);
+
+    std::vector<Block> blocks;
+    for (std::size_t end = chunks; end > 0; end = from_[end]) {
+        Block block{from_[end] * kChunk, std::min(end * kChunk, size) - from_[end] * kChunk, {}};
+        for (std::size_t k = from_[end]; k < end; ++k) {
+            for (std::size_t s = 0; s < block.counts.chars.size(); ++s) block.counts.chars[s] += chunks_[k].chars[s];
+            for (std::size_t p = 0; p < block.counts.positions.size(); ++p)
+                block.counts.positions[p] += chunks_[k].positions[p];
+        }
+        blocks.push_back(block);
+    }
+    std::reverse(blocks.begin(), blocks.end());
+    for (const std::size_t step : {kChunk / 2, kChunk / 4})
+        for (std::size_t k = 1; k < blocks.size(); ++k) moveCut(tokens, blocks[k - 1], blocks[k], step);
+    // A chunk that held the change may be left as a small block of its own.
+    for (std::size_t k = 1; k < blocks.size();) {
+        Block& before = blocks[k - 1];
+        const Block& after = blocks[k];
+        SymbolCounts both = before.counts;
+        add(both, after.counts);
+        if (before.count + after.count <= 0xFFFF && price(both) < price(before.counts) + price(after.counts)) {
+            before.count += after.count;
+            before.counts = both;
+            blocks.erase(blocks.begin() + static_cast<std::ptrdiff_t>(k));
+        } else {
+            ++k;
+        }
+    }
+    return blocks;
+}
+
+void BlockSplitter::moveCut(const Token* tokens, Block& before, Block& after, std::size_t step) const {
+    const std::size_t cut = after.start;
+    double best = price(before.counts) + price(after.counts);
+    SymbolCounts earlier, later;  // the tokens a move would hand over
+    if (before.count > step && after.count + step <= 0xFFFF) earlier.add(tokens + cut - step, step);
+    if (after.count > step && before.count + step <= 0xFFFF) later.add(tokens + cut, step);
+    int move = 0;
+    if (before.count > step && after.count + step <= 0xFFFF) {
+        SymbolCounts a = before.counts, b = after.counts;
+        subtract(a, earlier);
+        add(b, earlier);
+        const double p = price(a) + price(b);
+        if (p < best) {
+            best = p;
+            move = -1;
+        }
+    }
+    if (after.count > step && before.count + step <= 0xFFFF) {
+        SymbolCounts a = before.counts, b = after.counts;
+        add(a, later);
+        subtract(b, later);
+        if (price(a) + price(b) < best) move = 1;
+    }
+    if (move < 0) {
+        subtract(before.counts, earlier);
+        add(after.counts, earlier);
+        before.count -= step;
+        after.start -= step;
+        after.count += step;
+    } else if (move > 0) {
+        add(before.counts, later);
+        subtract(after.counts, later);
+        before.count += step;
+        after.start += step;
+        after.count -= step;
+    }
+}
+
+}  // namespace lha::detail
