@@ -78,11 +78,26 @@ BlockSplitter::BlockSplitter(std::size_t maxTokens, int np, WorkMemory& memory)
       best_(capacity_ + 1),
       from_(capacity_ + 1) {}
 
-double BlockSplitter::price(const SymbolCounts& counts) const {
-    SymbolCounts sum;
+// Bits at their entropy of the symbols counted in `a` plus `sign` times
+// those in `b`, and a price per symbol used for sending its code length.
+double entropyOf(const std::uint32_t* a, const std::uint32_t* b, int sign, int size, double treeBitsPerSymbol) {
     const float* table = nLogNTable();
-    return kBlockBits + addAndPrice(sum.chars.data(), counts.chars.data(), kNC, kCharTreeBits, table) +
-           addAndPrice(sum.positions.data(), counts.positions.data(), np_, kPositionTreeBits, table);
+    std::uint32_t total = 0;
+    int used = 0;
+    double sum = 0;
+    for (int i = 0; i < size; ++i) {
+        const std::uint32_t n = sign > 0 ? a[i] + b[i] : a[i] - b[i];
+        if (n == 0) continue;
+        total += n;
+        sum += nLogN(table, n);
+        ++used;
+    }
+    return total > 0 ? nLogN(table, total) - sum + used * treeBitsPerSymbol : 0.0;
+}
+
+double BlockSplitter::price(const SymbolCounts& a, const SymbolCounts& b, int sign) const {
+    return kBlockBits + entropyOf(a.chars.data(), b.chars.data(), sign, kNC, kCharTreeBits) +
+           entropyOf(a.positions.data(), b.positions.data(), sign, np_, kPositionTreeBits);
 }
 
 // The cheapest runs of chunks: best_[end] is the price of the first `end`
@@ -117,58 +132,60 @@ std::vector<Block> BlockSplitter::split(const Token* tokens, std::size_t size) {
     }
     choose(chunks);
 
-    std::vector<Block> blocks;
-    for (std::size_t end = chunks; end > 0; end = from_[end]) {
-        Block block{from_[end] * kChunk, std::min(end * kChunk, size) - from_[end] * kChunk, {}};
-        for (std::size_t k = from_[end]; k < end; ++k) {
+    std::vector<std::size_t> starts;
+    for (std::size_t end = chunks; end > 0; end = from_[end]) starts.push_back(from_[end]);
+    std::vector<Block> blocks(starts.size());
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        const std::size_t first = starts[starts.size() - 1 - i];
+        const std::size_t end = i + 1 < blocks.size() ? starts[starts.size() - 2 - i] : chunks;
+        Block& block = blocks[i];
+        block.start = first * kChunk;
+        block.count = std::min(end * kChunk, size) - block.start;
+        for (std::size_t k = first; k < end; ++k) {
             for (std::size_t s = 0; s < block.counts.chars.size(); ++s) block.counts.chars[s] += chunks_[k].chars[s];
             for (std::size_t p = 0; p < block.counts.positions.size(); ++p)
                 block.counts.positions[p] += chunks_[k].positions[p];
         }
-        blocks.push_back(block);
     }
-    std::reverse(blocks.begin(), blocks.end());
     for (const std::size_t step : {kChunk / 2, kChunk / 4})
         for (std::size_t k = 1; k < blocks.size(); ++k) moveCut(tokens, blocks[k - 1], blocks[k], step);
     // A chunk that held the change may be left as a small block of its own.
-    for (std::size_t k = 1; k < blocks.size();) {
-        Block& before = blocks[k - 1];
-        const Block& after = blocks[k];
-        SymbolCounts both = before.counts;
-        add(both, after.counts);
-        if (before.count + after.count <= 0xFFFF && price(both) < price(before.counts) + price(after.counts)) {
+    const SymbolCounts none;
+    std::size_t kept = 0;
+    for (std::size_t k = 1; k < blocks.size(); ++k) {
+        Block& before = blocks[kept];
+        Block& after = blocks[k];
+        if (before.count + after.count <= 0xFFFF &&
+            price(before.counts, after.counts, 1) < price(before.counts, none, 1) + price(after.counts, none, 1)) {
             before.count += after.count;
-            before.counts = both;
-            blocks.erase(blocks.begin() + static_cast<std::ptrdiff_t>(k));
-        } else {
-            ++k;
+            add(before.counts, after.counts);
+        } else if (++kept != k) {
+            blocks[kept] = after;
         }
     }
+    blocks.resize(kept + 1);
     return blocks;
 }
 
 void BlockSplitter::moveCut(const Token* tokens, Block& before, Block& after, std::size_t step) const {
     const std::size_t cut = after.start;
-    double best = price(before.counts) + price(after.counts);
+    const bool canMoveBack = before.count > step && after.count + step <= 0xFFFF;
+    const bool canMoveOn = after.count > step && before.count + step <= 0xFFFF;
+    const SymbolCounts none;
+    double best = price(before.counts, none, 1) + price(after.counts, none, 1);
     SymbolCounts earlier, later;  // the tokens a move would hand over
-    if (before.count > step && after.count + step <= 0xFFFF) earlier.add(tokens + cut - step, step);
-    if (after.count > step && before.count + step <= 0xFFFF) later.add(tokens + cut, step);
     int move = 0;
-    if (before.count > step && after.count + step <= 0xFFFF) {
-        SymbolCounts a = before.counts, b = after.counts;
-        subtract(a, earlier);
-        add(b, earlier);
-        const double p = price(a) + price(b);
+    if (canMoveBack) {
+        earlier.add(tokens + cut - step, step);
+        const double p = price(before.counts, earlier, -1) + price(after.counts, earlier, 1);
         if (p < best) {
             best = p;
             move = -1;
         }
     }
-    if (after.count > step && before.count + step <= 0xFFFF) {
-        SymbolCounts a = before.counts, b = after.counts;
-        add(a, later);
-        subtract(b, later);
-        if (price(a) + price(b) < best) move = 1;
+    if (canMoveOn) {
+        later.add(tokens + cut, step);
+        if (price(before.counts, later, 1) + price(after.counts, later, -1) < best) move = 1;
     }
     if (move < 0) {
         subtract(before.counts, earlier);

@@ -61,7 +61,8 @@ private:
     };
     static_assert(sizeof(ChunkCounts) == kChunkCountsBytes);
 
-    double price(const SymbolCounts& counts) const;
+    // The price of a block whose counts are `a` plus `sign` (1 or -1) times `b`.
+    double price(const SymbolCounts& a, const SymbolCounts& b, int sign) const;
     void choose(std::size_t chunks);
     // Moves the cut between `before` and `after` by `step` tokens where
     // that makes the two cheaper.

@@ -21,6 +21,7 @@ LazyParser::Choice LazyParser::best(std::size_t pos, std::size_t end, int atLeas
 void LazyParser::parse(std::size_t begin, std::size_t end, const ParseParams& params, const Prices& prices,
                        TokenList& out) {
     finder_.keepSecondLatest3(params.tries3 > 1);
+    finder_.linkEveryEight(!params.shortChainFirst);
     params_ = &params;
     base_ = begin;
     literalBits_[0] = 0;

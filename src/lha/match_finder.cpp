@@ -166,7 +166,14 @@ int MatchFinder::find(std::size_t pos, int maxLength, int atLeast, const ParsePa
     const int shortSteps = std::max(1, params.shortChain >> chainShift);
     if (params.shortChainFirst) {
         if (!search.done()) search.walk(short_, 4, shortSteps);
-        if (!search.done() && search.best >= 4) search.walk(long_, 8, longSteps);
+        if (!search.done() && search.best >= 4) {
+            if (!linkEveryEight_) {
+                std::uint64_t word;
+                std::memcpy(&word, data_ + pos, 8);
+                long_.insert(word, at);
+            }
+            search.walk(long_, 8, longSteps);
+        }
         return search.count;
     }
     if (!search.done()) search.walk(long_, 8, longSteps);

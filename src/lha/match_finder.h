@@ -120,6 +120,13 @@ public:
     // position of their three-byte prefix too (searches with tries3 = 2).
     // Keeping it costs a read of the table on every insert.
     void keepSecondLatest3(bool keep) { keepSecond3_ = keep; }
+    // Whether every position searched from now on goes into the eight-byte
+    // chains. Searches that walk them only from a position with a match of
+    // four bytes (shortChainFirst) need no more than those positions and
+    // the ones inside matches there, and link each such position when they
+    // search it: where data packs loosely that spares most positions a
+    // write to a random place.
+    void linkEveryEight(bool every) { linkEveryEight_ = every; }
 
     // Every position is inserted, in order, before it is searched.
     void insert(std::size_t pos) {
@@ -133,7 +140,10 @@ public:
         std::uint64_t word;
         std::memcpy(&word, data_ + pos, 8);
         short_.insert(word << 32, at);
-        long_.insert(word, at);
+        if (linkEveryEight_)
+            long_.insert(word, at);
+        else
+            long_.cut(at);
         const std::uint32_t h = hash3(word);
         latestBefore3_ = latest3_[h];
         if (keepSecond3_) {
@@ -153,7 +163,7 @@ public:
             std::uint64_t word;
             std::memcpy(&word, data_ + pos, 8);
             short_.insert(word << 32, at);
-            long_.insert(word, at);
+            long_.insert(word, at);  // inside a match: the eight bytes likely recur
             const std::uint32_t h = hash3(word);
             if (keepSecond3_) second3_[h] = latest3_[h];
             latest3_[h] = static_cast<std::uint16_t>(at);
@@ -178,7 +188,7 @@ private:
     std::size_t size_;
     std::int32_t maxDistance_;
     Chains short_;
-    Chains long_;
+    mutable Chains long_;  // a search may link the position it searches
     // The low 16 bits of the latest position of each three-byte prefix,
     // and of the one before it: half the memory of whole positions, and no
     // window is larger. The second keeps most of the prefixes that another
@@ -189,6 +199,7 @@ private:
     ZeroTable<std::uint16_t> latest3_;
     ZeroTable<std::uint16_t> second3_;
     bool keepSecond3_ = false;
+    bool linkEveryEight_ = true;
     // Both, for the position inserted last, as they were before it.
     std::uint16_t latestBefore3_ = 0, secondBefore3_ = 0;
 };

@@ -24,6 +24,7 @@ ShortestPathParser::ShortestPathParser(std::span<const std::uint8_t> data, Match
 void ShortestPathParser::parse(std::size_t begin, std::size_t end, const ParseParams& params, const Prices& prices,
                                TokenList& out) {
     finder_.keepSecondLatest3(params.tries3 > 1);
+    finder_.linkEveryEight(true);  // program code: long matches recur
     if (cost_.empty()) {
         cost_.resize(maxRange_ + 1);
         length_.resize(maxRange_ + 1);
