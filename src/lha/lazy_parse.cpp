@@ -10,7 +10,8 @@ LazyParser::Choice LazyParser::best(std::size_t pos, std::size_t end, int atLeas
     choice.saving = params_->minSaving;
     for (int k = 0; k < count; ++k) {
         const Match& m = found_[static_cast<std::size_t>(k)];
-        const auto covered = literalBits_[pos - base_ + static_cast<std::size_t>(m.length)] - literalBits_[pos - base_];
+        const auto covered = static_cast<std::uint16_t>(literalBits_[pos - base_ + static_cast<std::size_t>(m.length)] -
+                                                        literalBits_[pos - base_]);
         const int saving =
             static_cast<int>(covered) - static_cast<int>(prices.length(m.length) + prices.distance(m.distance));
         if (saving > choice.saving) choice = {m.length, m.distance, saving};
@@ -26,7 +27,7 @@ void LazyParser::parse(std::size_t begin, std::size_t end, const ParseParams& pa
     base_ = begin;
     literalBits_[0] = 0;
     for (std::size_t i = begin; i < end; ++i)
-        literalBits_[i - begin + 1] = literalBits_[i - begin] + prices.literal(data_[i]);
+        literalBits_[i - begin + 1] = static_cast<std::uint16_t>(literalBits_[i - begin] + prices.literal(data_[i]));
 
     Choice previous;
     bool literalPending = false;

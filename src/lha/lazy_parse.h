@@ -16,7 +16,7 @@ public:
         : data_(data),
           finder_(finder),
           found_(kMaxMatch),
-          literalBits_(static_cast<std::uint32_t*>(memory.take((maxRange + 1) * sizeof(std::uint32_t)))) {}
+          literalBits_(static_cast<std::uint16_t*>(memory.take((maxRange + 1) * sizeof(std::uint16_t)))) {}
 
     // Appends tokens for [begin, end); matches do not reach past `end`.
     // Every position of the range is inserted into the finder.
@@ -34,7 +34,10 @@ private:
     MatchFinder& finder_;
     const ParseParams* params_ = nullptr;
     std::vector<Match> found_;
-    std::uint32_t* literalBits_;  // running sum of literal prices over the range
+    // Running sum of literal prices over the range, modulo 2^16: the bits
+    // a match covers (at most kMaxMatch bytes of at most 16 bits) are the
+    // difference of two sums, which the wrap leaves exact.
+    std::uint16_t* literalBits_;
     std::size_t base_ = 0;
 };
 

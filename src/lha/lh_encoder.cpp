@@ -245,8 +245,11 @@ private:
     static constexpr std::size_t kHistory = std::size_t{1} << 16;  // the largest window
     static constexpr std::size_t kCapacity = kHistory + (std::size_t{1} << 18);
     static constexpr std::size_t kLookahead = 8;  // bytes a position's hash reads
-    static constexpr std::size_t kFlushTokens = std::size_t{3} << 15;
+    // Blocks are chosen once this many tokens wait; what stays behind (one
+    // block, at most 65535 tokens) and a stretch's tokens must fit.
+    static constexpr std::size_t kFlushTokens = std::size_t{5} << 14;
     static constexpr std::size_t kMaxTokens = kFlushTokens + Parser::kStretch;
+    static_assert(kMaxTokens >= 0xFFFF + Parser::kStretch);
     static constexpr std::size_t kBitBytes = std::size_t{1} << 14;  // packed bytes before they go to the sink
     // The buffer, the match finder's tables (two chains of links and
     // heads, the three-byte tables), the parser's running prices, the
@@ -254,8 +257,11 @@ private:
     // one huge page, so that nothing the packer touches costs a page fault
     // of its own.
     static constexpr std::size_t kWorkBytes =
-        kCapacity + 2 * (kHistory * 2 + (std::size_t{1} << 15) * 4) + (std::size_t{1} << 17) * 4 +
-        (Parser::kStretch + 1) * 4 + kMaxTokens * sizeof(Token) +
+        kCapacity + 2 * kHistory * 2 +
+        ((std::size_t{1} << detail::MatchFinder::kShortHashBits) +
+         (std::size_t{1} << detail::MatchFinder::kLongHashBits)) *
+            4 +
+        (std::size_t{1} << 17) * 4 + (Parser::kStretch + 1) * 2 + kMaxTokens * sizeof(Token) +
         (kMaxTokens / detail::BlockSplitter::kChunk + 1) * detail::BlockSplitter::kChunkCountsBytes + kBitBytes;
     static_assert(kWorkBytes + 16 * 64 <= std::size_t{2} << 20, "the work memory fits one huge page");
 
@@ -287,10 +293,15 @@ private:
         constexpr std::size_t kChunk = detail::BlockSplitter::kChunk;
         const std::size_t cutFrom = all ? tokens_.size() : tokens_.size() - tokens_.size() % kChunk;
         const std::vector<Block> blocks = splitter_.split(tokens_.data(), cutFrom);
-        const std::size_t ready = all ? blocks.size() : blocks.size() - 1;
+        // The last block waits for what follows, unless nothing more can join it.
+        const bool lastFull = blocks.back().count + detail::BlockSplitter::kChunk > 0xFFFF;
+        const std::size_t ready = all || lastFull ? blocks.size() : blocks.size() - 1;
         for (std::size_t i = 0; i < ready; ++i)
             blocks_.write(tokens_.data() + blocks[i].start, blocks[i].count, blocks[i].counts);
-        if (!all) tokens_.erase(tokens_.begin(), tokens_.begin() + static_cast<std::ptrdiff_t>(blocks.back().start));
+        if (!all) {
+            const std::size_t written = ready == blocks.size() ? cutFrom : blocks.back().start;
+            tokens_.erase(tokens_.begin(), tokens_.begin() + static_cast<std::ptrdiff_t>(written));
+        }
         bits_.drain();
     }
 

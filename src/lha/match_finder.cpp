@@ -55,6 +55,7 @@ struct Search {
     // as well. After each better match the walk moves to the offset whose
     // chain jumps furthest back: on repetitive text the chain at offset 0
     // is crowded with near misses that the others skip.
+    template <typename Chains>
     bool walk(const Chains& chains, int keyLength, int steps) {
         std::int32_t candidate = chains.before(at);
         const std::int32_t oldest = std::max(limit, 0);
@@ -101,11 +102,6 @@ struct Search {
 
 }  // namespace
 
-Chains::Chains(int dictBits, WorkMemory& memory)
-    : mask_((1u << dictBits) - 1),
-      head_(std::size_t{1} << kHashBits, memory),
-      prev_(std::size_t{1} << dictBits, memory) {}
-
 MatchFinder::MatchFinder(std::span<const std::uint8_t> data, int dictBits, WorkMemory& memory)
     : data_(data.data()),
       size_(data.size()),
@@ -114,10 +110,6 @@ MatchFinder::MatchFinder(std::span<const std::uint8_t> data, int dictBits, WorkM
       long_(dictBits, memory),
       latest3_(std::size_t{1} << kHash3Bits, memory),
       second3_(std::size_t{1} << kHash3Bits, memory) {}
-
-void Chains::slide(std::int32_t shift) {
-    for (std::int32_t& head : head_) head = head > shift ? head - shift : 0;
-}
 
 void MatchFinder::slide(std::size_t shift) {
     const auto by = static_cast<std::int32_t>(shift);

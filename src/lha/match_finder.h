@@ -52,14 +52,18 @@ struct Match {
 // One set of hash chains: every position linked to the previous one whose
 // key hashes alike. Links are kept as 16-bit distances (0 ends the chain),
 // which halves the memory a walk touches; no window is larger than 64 KiB.
+// `HashBits` bits of each key choose its chain (a constant: the hash is
+// computed for every position).
+template <int HashBits>
 class Chains {
 public:
-    static constexpr int kHashBits = 15;
-
-    Chains(int dictBits, WorkMemory& memory);
+    Chains(int dictBits, WorkMemory& memory)
+        : mask_((1u << dictBits) - 1),
+          head_(std::size_t{1} << HashBits, memory),
+          prev_(std::size_t{1} << dictBits, memory) {}
 
     void insert(std::uint64_t key, std::int32_t pos) {
-        const auto h = static_cast<std::uint32_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - kHashBits));
+        const auto h = static_cast<std::uint32_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - HashBits));
         // Heads hold positions plus kBias: an empty one (0) lies so far
         // back that its gap never fits a link.
         const std::int32_t gap = pos + kBias - head_[h];
@@ -74,7 +78,9 @@ public:
     }
     // Positions move `shift` bytes down (a multiple of 64 KiB, so every
     // link keeps its slot); heads that fall out of reach become empty.
-    void slide(std::int32_t shift);
+    void slide(std::int32_t shift) {
+        for (std::int32_t& head : head_) head = head > shift ? head - shift : 0;
+    }
     // The previous position in the chain, or -1.
     std::int32_t before(std::int32_t pos) const {
         const std::uint16_t gap = gapBefore(pos);
@@ -177,6 +183,12 @@ public:
     // `out` (room for kMaxMatch).
     int find(std::size_t pos, int maxLength, int atLeast, const ParseParams& params, int chainShift, Match* out) const;
 
+    // Chains of four-byte prefixes hash them to 16 bits: on data that packs
+    // loosely most walks end on positions that only hash alike, each a read
+    // from a random place; eight-byte prefixes that hash alike are rarer.
+    static constexpr int kShortHashBits = 16;
+    static constexpr int kLongHashBits = 15;
+
 private:
     static constexpr int kHash3Bits = 17;
 
@@ -187,8 +199,8 @@ private:
     const std::uint8_t* data_;
     std::size_t size_;
     std::int32_t maxDistance_;
-    Chains short_;
-    mutable Chains long_;  // a search may link the position it searches
+    Chains<kShortHashBits> short_;
+    mutable Chains<kLongHashBits> long_;  // a search may link the position it searches
     // The low 16 bits of the latest position of each three-byte prefix,
     // and of the one before it: half the memory of whole positions, and no
     // window is larger. The second keeps most of the prefixes that another
