@@ -21,15 +21,16 @@ double nLogN(const float* table, std::uint32_t n) {
     return n < 4096 ? static_cast<double>(table[n]) : n * std::log2(static_cast<double>(n));
 }
 
-// Adds `more` to `counts` and returns the bits of the sum's symbols at
-// their entropy, plus a price per symbol used for sending its code length.
-template <typename Count>
-double addAndPrice(std::uint32_t* counts, const Count* more, int size, double treeBitsPerSymbol, const float* table) {
+// Bits of `size` symbols at their entropy, the count of symbol i being
+// countAt(i), plus a price per symbol used for sending its code length.
+template <typename CountAt>
+double entropyBits(int size, double treeBitsPerSymbol, CountAt countAt) {
+    const float* table = nLogNTable();
     std::uint32_t total = 0;
     int used = 0;
     double sum = 0;
     for (int i = 0; i < size; ++i) {
-        const std::uint32_t n = counts[i] += more[i];
+        const std::uint32_t n = countAt(i);
         if (n == 0) continue;
         total += n;
         sum += nLogN(table, n);
@@ -78,42 +79,30 @@ BlockSplitter::BlockSplitter(std::size_t maxTokens, int np, WorkMemory& memory)
       best_(capacity_ + 1),
       from_(capacity_ + 1) {}
 
-// Bits at their entropy of the symbols counted in `a` plus `sign` times
-// those in `b`, and a price per symbol used for sending its code length.
-double entropyOf(const std::uint32_t* a, const std::uint32_t* b, int sign, int size, double treeBitsPerSymbol) {
-    const float* table = nLogNTable();
-    std::uint32_t total = 0;
-    int used = 0;
-    double sum = 0;
-    for (int i = 0; i < size; ++i) {
-        const std::uint32_t n = sign > 0 ? a[i] + b[i] : a[i] - b[i];
-        if (n == 0) continue;
-        total += n;
-        sum += nLogN(table, n);
-        ++used;
-    }
-    return total > 0 ? nLogN(table, total) - sum + used * treeBitsPerSymbol : 0.0;
-}
-
 double BlockSplitter::price(const SymbolCounts& a, const SymbolCounts& b, int sign) const {
-    return kBlockBits + entropyOf(a.chars.data(), b.chars.data(), sign, kNC, kCharTreeBits) +
-           entropyOf(a.positions.data(), b.positions.data(), sign, np_, kPositionTreeBits);
+    const auto sum = [sign](const auto& x, const auto& y) {
+        return [&x, &y, sign](int i) { return sign > 0 ? x[i] + y[i] : x[i] - y[i]; };
+    };
+    return kBlockBits + entropyBits(kNC, kCharTreeBits, sum(a.chars, b.chars)) +
+           entropyBits(np_, kPositionTreeBits, sum(a.positions, b.positions));
 }
 
 // The cheapest runs of chunks: best_[end] is the price of the first `end`
 // chunks cut best, from_[end] where its last block starts.
 void BlockSplitter::choose(std::size_t chunks) {
-    const float* table = nLogNTable();
     best_[0] = 0;
     for (std::size_t end = 1; end <= chunks; ++end) {
         best_[end] = std::numeric_limits<double>::infinity();
         SymbolCounts block;
         for (std::size_t start = end; start-- > 0 && end - start <= kMaxChunks;) {
+            // The block grows backwards by one chunk at a time.
             const ChunkCounts& chunk = chunks_[start];
-            const double price =
-                best_[start] + kBlockBits +
-                addAndPrice(block.chars.data(), chunk.chars.data(), kNC, kCharTreeBits, table) +
-                addAndPrice(block.positions.data(), chunk.positions.data(), np_, kPositionTreeBits, table);
+            const auto grow = [](auto& counts, const auto& more) {
+                return [&counts, &more](int i) { return counts[i] += more[i]; };
+            };
+            const double price = best_[start] + kBlockBits +
+                                 entropyBits(kNC, kCharTreeBits, grow(block.chars, chunk.chars)) +
+                                 entropyBits(np_, kPositionTreeBits, grow(block.positions, chunk.positions));
             if (price < best_[end]) {
                 best_[end] = price;
                 from_[end] = start;
