@@ -2,8 +2,8 @@
 
 namespace lha::detail {
 
-LazyParser::Choice LazyParser::best(std::size_t pos, std::size_t end, int atLeast, int chainShift,
-                                    const Prices& prices) {
+[[gnu::always_inline]] inline LazyParser::Choice LazyParser::best(std::size_t pos, std::size_t end, int atLeast,
+                                                                  int chainShift, const Prices& prices) {
     const int room = static_cast<int>(std::min<std::size_t>(kMaxMatch, end - pos));
     const int count = finder_.find(pos, room, atLeast, *params_, chainShift, found_.data());
     Choice choice;

@@ -217,3 +217,5 @@ private:
 };
 
 }  // namespace lha::detail
+
+#include "match_search.h"  // MatchFinder::find
