@@ -77,7 +77,8 @@ BlockSplitter::BlockSplitter(std::size_t maxTokens, int np, WorkMemory& memory)
       chunks_(static_cast<ChunkCounts*>(memory.take((maxTokens / kChunk + 1) * sizeof(ChunkCounts)))),
       capacity_(maxTokens / kChunk + 1),
       best_(capacity_ + 1),
-      from_(capacity_ + 1) {}
+      from_(capacity_ + 1),
+      charLimits_(capacity_) {}
 
 double BlockSplitter::price(const SymbolCounts& a, const SymbolCounts& b, int sign) const {
     const auto sum = [sign](const auto& x, const auto& y) {
@@ -94,14 +95,16 @@ void BlockSplitter::choose(std::size_t chunks) {
     for (std::size_t end = 1; end <= chunks; ++end) {
         best_[end] = std::numeric_limits<double>::infinity();
         SymbolCounts block;
+        int charLimit = 0;  // the block's characters and lengths past this are unused
         for (std::size_t start = end; start-- > 0 && end - start <= kMaxChunks;) {
             // The block grows backwards by one chunk at a time.
             const ChunkCounts& chunk = chunks_[start];
+            charLimit = std::max(charLimit, charLimits_[start]);
             const auto grow = [](auto& counts, const auto& more) {
                 return [&counts, &more](int i) { return counts[i] += more[i]; };
             };
             const double price = best_[start] + kBlockBits +
-                                 entropyBits(kNC, kCharTreeBits, grow(block.chars, chunk.chars)) +
+                                 entropyBits(charLimit, kCharTreeBits, grow(block.chars, chunk.chars)) +
                                  entropyBits(np_, kPositionTreeBits, grow(block.positions, chunk.positions));
             if (price < best_[end]) {
                 best_[end] = price;
@@ -118,6 +121,9 @@ std::vector<Block> BlockSplitter::split(const Token* tokens, std::size_t size) {
         chunk.chars.fill(0);
         chunk.positions.fill(0);
         addTokens(chunk, tokens + k * kChunk, std::min(kChunk, size - k * kChunk));
+        int limit = kNC;
+        while (limit > 0 && chunk.chars[static_cast<std::size_t>(limit - 1)] == 0) --limit;
+        charLimits_[k] = limit;
     }
     choose(chunks);
 

@@ -73,6 +73,7 @@ private:
     std::size_t capacity_;
     std::vector<double> best_;       // cheapest price of the first k chunks
     std::vector<std::size_t> from_;  // where the last block of that path starts
+    std::vector<int> charLimits_;    // per chunk: its characters and lengths past this are unused
 };
 
 }  // namespace lha::detail
