@@ -153,42 +153,6 @@ private:
     Tree charTree_, posTree_, tempTree_;
 };
 
-// Tuned on prose, C headers, registry text, programs and pictures (see
-// bench/lha/RESULTS.md). Where data packs tightly (text) the walks go deep
-// into the eight-byte chains: the best matches lie far back, behind many
-// that share a short prefix (the walk leaves most of those behind by
-// changing chains, see match_finder.cpp). Where it packs loosely (program
-// code, pictures) short matches far back pay too, and the eight-byte chain
-// is walked only from a position that has a match of four bytes; of those
-// stretches, the ones that still pack to 5 bits a byte or less (program
-// code, not pictures) are parsed as a shortest path. Where matches save next
-// to nothing (data that is already packed) the bytes go out as literals,
-// with a stretch searched now and then in case that changes.
-detail::ParsePlan parsePlan() {
-    return {.tight = {.shortChain = 8,
-                      .longChain = 64,
-                      .goodLength = 8,
-                      .lazyLength = 32,
-                      .niceLength = 64,
-                      .farLength3 = 4096,
-                      .tries3 = 1},
-            .loose = {.shortChain = 16,
-                      .longChain = 128,
-                      .goodLength = 8,
-                      .lazyLength = 32,
-                      .niceLength = 64,
-                      .farLength3 = 65535,
-                      .tries3 = 2,
-                      .minSaving = -2,
-                      .shortChainFirst = true},
-            .looseAbove = 250,
-            .looseFirstAbove = 700,
-            .shortestBelow = 500,
-            .literalAbove = 700,
-            .literalGain = 3,
-            .probeEvery = 8};
-}
-
 }  // namespace
 
 // The input goes through a buffer of the largest window plus a stretch
@@ -205,7 +169,7 @@ public:
           sink_(std::move(sink)),
           memory_(kWorkBytes),
           buffer_(static_cast<std::uint8_t*>(memory_.take(kCapacity))),
-          parser_({buffer_, kCapacity}, params_.dictBits, params_.np, parsePlan(), memory_),
+          parser_({buffer_, kCapacity}, params_.dictBits, params_.np, detail::defaultParsePlan(), memory_),
           tokens_(&memory_),
           splitter_(kMaxTokens, params_.np, memory_),
           bits_({static_cast<std::uint8_t*>(memory_.take(kBitBytes)), kBitBytes}, sink_),

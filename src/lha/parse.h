@@ -40,6 +40,9 @@ struct ParsePlan {
     int probeEvery;
 };
 
+// The plan the encoder packs with.
+ParsePlan defaultParsePlan();
+
 // Parses a buffer that the caller fills and slides (see MatchFinder): one
 // stretch of kStretch bytes at a time, each starting where the last ended.
 class Parser {

@@ -15,28 +15,7 @@ using test::registryText;
 
 constexpr int kDictBits = 16;  // -lh7-
 constexpr int kNp = 17;
-constexpr std::size_t kCopyDistance = 5000;  // beyond the tight search's reach
-
-ParsePlan plan() {
-    const ParseParams tight{.shortChain = 8,
-                            .longChain = 64,
-                            .goodLength = 8,
-                            .lazyLength = 32,
-                            .niceLength = 64,
-                            .farLength3 = 4096,
-                            .tries3 = 1};
-    ParseParams loose = tight;
-    loose.farLength3 = 65535;
-    loose.shortChainFirst = true;
-    return {.tight = tight,
-            .loose = loose,
-            .looseAbove = 250,
-            .looseFirstAbove = 700,
-            .shortestBelow = 0,
-            .literalAbove = 700,
-            .literalGain = 3,
-            .probeEvery = 8};
-}
+constexpr std::size_t kCopyDistance = 5000;  // beyond the tight search's reach (4096)
 
 // `data` with three-byte copies from kCopyDistance back planted every 64
 // bytes in its second half.
@@ -49,7 +28,7 @@ Bytes withFarCopies(Bytes data) {
 
 int farThreeByteMatches(const Bytes& data) {
     WorkMemory memory(std::size_t{1} << 21);
-    Parser parser(data, kDictBits, kNp, plan(), memory);
+    Parser parser(data, kDictBits, kNp, defaultParsePlan(), memory);
     parser.finder().setEnd(data.size());
     TokenList tokens;
     parser.parseStretch(0, Parser::kStretch, tokens);

@@ -1,6 +1,7 @@
 // The shortest-path parse on its own: the tokens of each range rebuild
 // exactly that range's bytes, with matches that stay inside the range and
 // inside the window, wherever the ranges are cut.
+#include "parse.h"
 #include "shortest_path_parse.h"
 #include "test_support.h"
 
@@ -78,14 +79,7 @@ TEST(ShortestPathParse, EachRangeRebuildsItsOwnBytes) {
         WorkMemory memory(std::size_t{1} << 20);
         MatchFinder finder(c.data, kDictBits, memory);
         ShortestPathParser parser(c.data, finder, kRange);
-        const ParseParams params{.shortChain = 16,
-                                 .longChain = 128,
-                                 .goodLength = 8,
-                                 .lazyLength = 32,
-                                 .niceLength = 64,
-                                 .farLength3 = 65535,
-                                 .tries3 = 2,
-                                 .shortChainFirst = true};
+        const ParseParams params = defaultParsePlan().loose;
         const Prices prices(kNp);
         std::size_t matched = 0;
         for (std::size_t k = 0; k + 1 < c.cuts.size(); ++k) {
