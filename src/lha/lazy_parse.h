@@ -35,8 +35,9 @@ private:
     const ParseParams* params_ = nullptr;
     std::vector<Match> found_;
     // Running sum of literal prices over the range, modulo 2^16: the bits
-    // a match covers (at most kMaxMatch bytes of at most 16 bits) are the
-    // difference of two sums, which the wrap leaves exact.
+    // a match covers (at most kMaxMatch bytes of at most 18 bits each, the
+    // price of an unseen byte) are the difference of two sums, which the
+    // wrap leaves exact.
     std::uint16_t* literalBits_;
     std::size_t base_ = 0;
 };
