@@ -1,6 +1,7 @@
 #include "block_split.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <limits>
 
@@ -116,6 +117,7 @@ void BlockSplitter::choose(std::size_t chunks) {
 
 std::vector<Block> BlockSplitter::split(const Token* tokens, std::size_t size) {
     const std::size_t chunks = (size + kChunk - 1) / kChunk;
+    assert(chunks <= capacity_);
     for (std::size_t k = 0; k < chunks; ++k) {
         ChunkCounts& chunk = chunks_[k];
         chunk.chars.fill(0);

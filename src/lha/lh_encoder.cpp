@@ -209,11 +209,12 @@ private:
     static constexpr std::size_t kHistory = std::size_t{1} << 16;  // the largest window
     static constexpr std::size_t kCapacity = kHistory + (std::size_t{1} << 18);
     static constexpr std::size_t kLookahead = 8;  // bytes a position's hash reads
-    // Blocks are chosen once this many tokens wait; what stays behind (one
-    // block, at most 65535 tokens) and a stretch's tokens must fit.
+    // Blocks are chosen once this many tokens wait; what stays behind (the
+    // last block and the part chunk after it) and a stretch's tokens must fit.
     static constexpr std::size_t kFlushTokens = std::size_t{5} << 14;
     static constexpr std::size_t kMaxTokens = kFlushTokens + Parser::kStretch;
-    static_assert(kMaxTokens >= 0xFFFF + Parser::kStretch);
+    static_assert(kMaxTokens >= detail::BlockSplitter::kMaxChunks * detail::BlockSplitter::kChunk +
+                                    detail::BlockSplitter::kChunk - 1 + Parser::kStretch);
     static constexpr std::size_t kBitBytes = std::size_t{1} << 14;  // packed bytes before they go to the sink
     // The buffer, the match finder's tables (two chains of links and
     // heads, the three-byte tables), the parser's running prices, the
