@@ -46,19 +46,6 @@ constexpr double kCharTreeBits = 5.0;
 constexpr double kPositionTreeBits = 4.0;
 constexpr double kBlockBits = 60.0;
 
-template <typename Counts>
-void addTokens(Counts& counts, const Token* tokens, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) {
-        const Token t = tokens[i];
-        if (t < 256) {
-            ++counts.chars[t];
-        } else {
-            ++counts.chars[t >> 16];
-            ++counts.positions[static_cast<std::size_t>(positionCode(t & 0xFFFF))];
-        }
-    }
-}
-
 void subtract(SymbolCounts& from, const SymbolCounts& counts) {
     for (std::size_t s = 0; s < from.chars.size(); ++s) from.chars[s] -= counts.chars[s];
     for (std::size_t p = 0; p < from.positions.size(); ++p) from.positions[p] -= counts.positions[p];
@@ -70,8 +57,6 @@ void add(SymbolCounts& to, const SymbolCounts& counts) {
 }
 
 }  // namespace
-
-void SymbolCounts::add(const Token* tokens, std::size_t count) { addTokens(*this, tokens, count); }
 
 BlockSplitter::BlockSplitter(std::size_t maxTokens, int np, WorkMemory& memory)
     : np_(np),
@@ -122,7 +107,7 @@ std::vector<Block> BlockSplitter::split(const Token* tokens, std::size_t size) {
         ChunkCounts& chunk = chunks_[k];
         chunk.chars.fill(0);
         chunk.positions.fill(0);
-        addTokens(chunk, tokens + k * kChunk, std::min(kChunk, size - k * kChunk));
+        countTokens(chunk, tokens + k * kChunk, std::min(kChunk, size - k * kChunk));
         int limit = kNC;
         while (limit > 0 && chunk.chars[static_cast<std::size_t>(limit - 1)] == 0) --limit;
         charLimits_[k] = limit;

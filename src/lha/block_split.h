@@ -6,6 +6,7 @@
 
 #include "lh_format.h"
 #include "match_finder.h"
+#include "symbol_counts.h"
 #include "work_memory.h"
 
 #include <array>
@@ -13,16 +14,6 @@
 #include <vector>
 
 namespace lha::detail {
-
-// How often each symbol occurs in a run of tokens.
-struct SymbolCounts {
-    std::array<std::uint32_t, kNC> chars{};
-    std::array<std::uint32_t, kMaxNP> positions{};
-
-    void add(const Token* tokens, std::size_t count);
-};
-
-inline int positionCode(std::uint32_t offset) { return offset == 0 ? 0 : 32 - __builtin_clz(offset); }
 
 struct Block {
     std::size_t start, count;  // in tokens, from the first pending one

@@ -2,6 +2,7 @@
 // match finder, written in blocks that each carry their own Huffman trees.
 #include "bit_writer.h"
 #include "block_split.h"
+#include "symbol_counts.h"
 #include "huffman.h"
 #include "lh_format.h"
 #include "parse.h"

@@ -33,17 +33,10 @@ Prices::Prices(int np) : np_(np) {
 }
 
 std::uint64_t Prices::learn(const TokenList& tokens, std::size_t from) {
-    std::array<std::uint32_t, kNC> chars{};
-    std::array<std::uint32_t, kMaxNP> positions{};
-    for (std::size_t i = from; i < tokens.size(); ++i) {
-        const Token t = tokens[i];
-        if (t < 256) {
-            ++chars[t];
-        } else {
-            ++chars[t >> 16];
-            ++positions[positionCode(t & 0xFFFF)];
-        }
-    }
+    SymbolCounts counts;
+    counts.add(tokens.data() + from, tokens.size() - from);
+    const auto& chars = counts.chars;
+    const auto& positions = counts.positions;
     pricesFrom(chars.data(), kNC, symbol_.data());
     std::array<std::uint32_t, kMaxNP> codeBits = position_;
     for (int p = 2; p < np_; ++p) codeBits[static_cast<std::size_t>(p)] -= static_cast<std::uint32_t>(p - 1);

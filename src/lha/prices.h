@@ -4,6 +4,7 @@
 #pragma once
 
 #include "match_finder.h"
+#include "symbol_counts.h"
 
 #include <array>
 
@@ -19,13 +20,11 @@ public:
 
     std::uint32_t literal(std::uint8_t byte) const { return symbol_[byte]; }
     std::uint32_t length(int length) const { return symbol_[static_cast<std::size_t>(256 + length - kMinMatch)]; }
-    std::uint32_t distance(std::uint32_t distance) const { return position_[positionCode(distance - 1)]; }
-
-private:
-    static std::size_t positionCode(std::uint32_t offset) {
-        return offset == 0 ? 0 : static_cast<std::size_t>(32 - __builtin_clz(offset));
+    std::uint32_t distance(std::uint32_t distance) const {
+        return position_[static_cast<std::size_t>(positionCode(distance - 1))];
     }
 
+private:
     int np_;
     std::array<std::uint32_t, kNC> symbol_{};
     std::array<std::uint32_t, kMaxNP> position_{};  // code length plus extra bits
