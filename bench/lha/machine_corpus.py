@@ -69,6 +69,16 @@ GZIPPED = ["/usr/share/doc/git/changelog.gz", "/usr/share/doc/gnupg/changelog.gz
            "/usr/share/doc/manpages/Changes.old.gz"]
 
 
+def read(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def whole(name, path):
+    """A corpus file that is one machine file as it is."""
+    return (name, path, read(path))
+
+
 def first_existing(paths):
     for path in paths:
         if os.path.isfile(path):
@@ -102,11 +112,11 @@ def concatenate(paths, limit, read):
 def prose():
     pages = sorted(os.path.join("/usr/share/man/man1", n) for n in os.listdir("/usr/share/man/man1"))
     return concatenate(pages, PROSE_BYTES,
-                       lambda p: gzip.open(p).read() if p.endswith(".gz") else open(p, "rb").read())
+                       lambda p: gzip.open(p).read() if p.endswith(".gz") else read(p))
 
 
 def headers():
-    return concatenate(files_under("/usr/include", ".h"), HEADER_BYTES, lambda p: open(p, "rb").read())
+    return concatenate(files_under("/usr/include", ".h"), HEADER_BYTES, read)
 
 
 class Registry:
@@ -237,10 +247,10 @@ def tuning_set(_args):
         ("prose.txt", "man pages of /usr/share/man/man1, uncompressed", prose()),
         ("headers.h", "/usr/include/**/*.h", headers()),
         ("registry.reg", "generated from /usr/share/doc and /usr/lib names, seed 98", Registry(random.Random(98)).build()),
-        ("program.bin", program, open(program, "rb").read()),
-        ("library.so", library, open(library, "rb").read()),
-        ("changelog.gz", gzipped, open(gzipped, "rb").read()),
-        ("picture.png", png, open(png, "rb").read()),
+        whole("program.bin", program),
+        whole("library.so", library),
+        whole("changelog.gz", gzipped),
+        whole("picture.png", png),
     ]
 
 
@@ -259,7 +269,7 @@ def check_prose():
 
 
 def check_headers():
-    return concatenate(list(reversed(files_under("/usr/include", ".h"))), HEADER_BYTES, lambda p: open(p, "rb").read())
+    return concatenate(list(reversed(files_under("/usr/include", ".h"))), HEADER_BYTES, read)
 
 
 def exported_registry(winsim, seed):
@@ -297,11 +307,11 @@ def check_set(args):
         ("prose.txt", "/usr/share/common-licenses, man pages of sections 7, 5, 8, 3, uncompressed", check_prose()),
         ("headers.h", "/usr/include/**/*.h in reverse path order", check_headers()),
         ("registry.reg", "winsim reg export of HKEY_LOCAL_MACHINE, make_hive.py spread 100000 seed 5", registry),
-        ("program.bin", program, open(program, "rb").read()),
-        ("library.so", library, open(library, "rb").read()),
-        ("changelog.gz", gzipped, open(gzipped, "rb").read()),
-        ("tree.png", pngs[0], open(pngs[0], "rb").read()),
-        ("overview.png", pngs[1], open(pngs[1], "rb").read()),
+        whole("program.bin", program),
+        whole("library.so", library),
+        whole("changelog.gz", gzipped),
+        whole("tree.png", pngs[0]),
+        whole("overview.png", pngs[1]),
         ("random.bin", "random.Random(5).randbytes(4 MiB)", random.Random(5).randbytes(4 << 20)),
     ]
 
@@ -319,13 +329,13 @@ def fresh_set(args):
     registry = exported_registry(args.winsim, "11")
     return [
         ("prose.txt", "/usr/share/doc/**/copyright in path order", concatenate(copyrights, PROSE_BYTES, unpacked)),
-        ("headers.h", "/usr/include/c++/** in path order", concatenate(cxx, HEADER_BYTES, lambda p: open(p, "rb").read())),
+        ("headers.h", "/usr/include/c++/** in path order", concatenate(cxx, HEADER_BYTES, read)),
         ("registry.reg", "winsim reg export of HKEY_LOCAL_MACHINE, make_hive.py spread 100000 seed 11", registry),
-        ("program.bin", program, open(program, "rb").read()),
-        ("library.so", library, open(library, "rb").read()),
-        ("changelog.gz", gzipped, open(gzipped, "rb").read()),
-        ("scatter.png", pngs[0], open(pngs[0], "rb").read()),
-        ("xtree.png", pngs[1], open(pngs[1], "rb").read()),
+        whole("program.bin", program),
+        whole("library.so", library),
+        whole("changelog.gz", gzipped),
+        whole("scatter.png", pngs[0]),
+        whole("xtree.png", pngs[1]),
     ]
 
 
