@@ -260,7 +260,7 @@ private:
         const std::size_t cutFrom = all ? tokens_.size() : tokens_.size() - tokens_.size() % kChunk;
         const std::vector<Block> blocks = splitter_.split(tokens_.data(), cutFrom);
         // The last block waits for what follows, unless nothing more can join it.
-        const bool lastFull = blocks.back().count + detail::BlockSplitter::kChunk > 0xFFFF;
+        const bool lastFull = blocks.back().count + kChunk > 0xFFFF;
         const std::size_t ready = all || lastFull ? blocks.size() : blocks.size() - 1;
         for (std::size_t i = 0; i < ready; ++i)
             blocks_.write(tokens_.data() + blocks[i].start, blocks[i].count, blocks[i].counts);
